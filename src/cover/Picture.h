@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+// What a picture was decoded from. The kind decides how it is drawn and which commands apply
+// to it (only bitmaps and JPEG pictures convert to black and white, for example).
+enum class PictureKind { None, Bitmap, Jpeg, Icon, EnhancedMetafile, Metafile };
+
+// One picture of the cover: the encoded bytes it came from, kept unchanged so that it is
+// written back in its own encoding, and what is needed to draw it. A value type; copies share
+// their data.
+class Picture {
+public:
+    Picture() = default;
+
+    // Decodes `bytes` the way a file with the given extension (without the dot, any letter
+    // case) is decoded: "bmp" bitmap, "ico" icon, "emf" and "wmf" metafile (enhanced or
+    // old-style, told apart by content), "jpg" and "jpeg" JPEG, an empty extension by content
+    // (any of the formats). Any other extension, or bytes that are not a picture of that kind,
+    // give a null picture and, when `error` is given, a message for the user.
+    static Picture decode(const QByteArray& bytes, const QString& extension, QString* error = nullptr);
+    // Reads and decodes a file by its extension (QFileInfo::suffix()).
+    static Picture load(const QString& path, QString* error = nullptr);
+    // A bitmap picture from an image; its encoding is a BMP file.
+    static Picture fromImage(const QImage& image);
+
+    bool isNull() const { return d == nullptr; }
+    PictureKind kind() const;
+    const QByteArray& encoded() const;
+    // Size in pixels; metafiles report their frame at 96 pixels per inch.
+    QSize size() const;
+    // The picture as pixels at its own size (metafiles rendered).
+    QImage image() const;
+
+    // Draws the picture stretched into `target`. With `transparent`, a bitmap leaves out every
+    // pixel of the colour of its bottom-left pixel; other kinds draw as usual.
+    void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
+
+    // Writes the encoded bytes to a file (the side file of a project, the blur exchange file).
+    bool save(const QString& path, QString* error = nullptr) const;
+
+    bool operator==(const Picture& other) const { return d == other.d || encoded() == other.encoded(); }
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+// The picture converted to black and white the way the program always did it: the JPEG
+// data (a bitmap is first encoded as JPEG of quality 100) decoded to its luminance channel and
+// encoded again at quality 100. Only bitmaps and JPEG pictures convert; others give null.
+Picture convertToGrey(const Picture& picture);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Keeps a test away from the user's real settings and files: the settings store, the XDG data
+// home and the working directory all point into one temporary folder for the test's lifetime.
+// Create it before the application object (see RAVELUND_TEST_MAIN).
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString root() const { return m_dir.path(); }
+    // A fresh empty folder under the root.
+    QString makeFolder(const QString& name) const;
+    // The folder holding the files shipped beside the program (the source tree's data/).
+    static QString shippedDataDir();
+    // Copies the shipped files into `folder`, as the designer's start directory holds them.
+    static void seedStartDirectory(const QString& folder);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDirectory;
+};
+
+// A Qt Test main that installs the isolated environment before the application exists.
+#define RAVELUND_TEST_MAIN(TestClass)                                                                  \
+    int main(int argc, char** argv) {                                                                  \
+        TestEnvironment environment;                                                                   \
+        QApplication app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
+        TestClass test;                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                        \
+    }
