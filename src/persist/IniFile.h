@@ -33,6 +33,8 @@ public:
     void reload();
 
     bool contains(const QString& section, const QString& key) const;
+    // Number of distinct keys in a section.
+    qsizetype keyCount(const QString& section) const;
     QString readString(const QString& section, const QString& key, const QString& absent = kAbsentText) const;
     // The whole trimmed, unquoted value without the read limit; nullopt when absent.
     std::optional<QString> readUnlimited(const QString& section, const QString& key) const;
@@ -57,8 +59,8 @@ public:
 
 private:
     struct Entry {
-        QString line;   // the line as it stands in the file
-        QString key;    // empty unless the line is a key=value pair
+        QString line; // the line as it stands in the file
+        QString key;  // empty unless the line is a key=value pair
         bool isPair = false;
     };
     struct Section {
