@@ -160,18 +160,20 @@ void TestCoverPainter::stackingOrder() {
     QFETCH(QString, above);
     CoverDocument d = emptyCover();
     const QRect spot(150, 300, 300, 60);
-    place(d, below, spot, Qt::red);
-    place(d, above, spot, Qt::blue);
+    // Light colours, so that only the text counts as dark.
+    const QColor lower(255, 200, 200), upper(200, 200, 255);
+    place(d, below, spot, lower);
+    place(d, above, spot, upper);
     const QImage image = render(d);
 
     if (d.pictureByName(above)) {
         // An opaque picture on top hides everything below it.
-        QCOMPARE(pixelsOf(image, spot, Qt::blue), spot.width() * spot.height());
+        QCOMPARE(pixelsOf(image, spot, upper), spot.width() * spot.height());
     } else {
         // A text on top is drawn over what lies below, which shows between its letters.
         QVERIFY(darkPixels(image, spot) > 100);
         if (d.pictureByName(below))
-            QVERIFY(pixelsOf(image, spot, Qt::red) > spot.width() * spot.height() / 4);
+            QVERIFY(pixelsOf(image, spot, lower) > spot.width() * spot.height() / 4);
     }
 }
 
@@ -362,7 +364,16 @@ void TestCoverPainter::stripGradientsOnTheSurface() {
     d.spine.text.clear();
     d.spine.firstColor = fromQColor(firstColor);
     d.spine.lastColor = fromQColor(lastColor);
+    // The strips lie above everything else, also a back picture or a moving picture spread over them.
+    d.BckImg.visible = true;
+    d.BckImg.rect = {40, 600, 600, 100};
+    d.BckImg.picture = solidPicture(Qt::green);
+    d.IM2.visible = true;
+    d.IM2.rect = {40, 1000, 600, 54};
+    d.IM2.picture = solidPicture(Qt::green);
     const QImage image = render(d);
+    d.BckImg.visible = false;
+    d.IM2.visible = false;
     QCOMPARE(image.pixelColor(52, 609), leftTop);
     QCOMPARE(image.pixelColor(75, 1053), leftBottom);
     QCOMPARE(image.pixelColor(598, 609), rightTop);
@@ -370,8 +381,8 @@ void TestCoverPainter::stripGradientsOnTheSurface() {
     // The strip fills exactly its rectangle.
     QCOMPARE(image.pixelColor(51, 800), kPaper);
     QCOMPARE(image.pixelColor(76, 800), kPaper);
-    QCOMPARE(image.pixelColor(60, 608), kPaper);
-    QCOMPARE(image.pixelColor(60, 1054), kPaper);
+    QCOMPARE(image.pixelColor(300, 608), QColor(Qt::green));
+    QCOMPARE(image.pixelColor(60, 608), QColor(Qt::green));
 
     // Band geometry on the surface: black at the bottom to white at the top of the left strip.
     setSpineColors(d, Qt::black, Qt::white);

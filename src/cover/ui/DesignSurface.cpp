@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <utility>
 
 DesignSurface::DesignSurface(const CoverDocument& document, QWidget* parent)
     : QWidget(parent), m_document(&document) {
@@ -57,13 +58,14 @@ void DesignSurface::paintEvent(QPaintEvent* event) {
 
 void DesignSurface::mousePressEvent(QMouseEvent* event) {
     m_pressedItem = event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : QString();
-    QWidget::mousePressEvent(event);
+    // Taking the press makes the release come back here, where the click is told.
+    event->accept();
 }
 
 void DesignSurface::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a press and a release of the left button on the same item.
     const QString pressed = std::exchange(m_pressedItem, QString());
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
     if (event->button() != Qt::LeftButton || pressed.isEmpty() ||
         itemAt(event->position().toPoint()) != pressed)
         return;
