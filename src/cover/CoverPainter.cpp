@@ -125,7 +125,10 @@ void PictureCache::draw(QPainter& painter, const Picture& picture, const QRect& 
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixelSize(int(std::ceil(canvas.width() * ratio)), int(std::ceil(canvas.height() * ratio)));
     const bool onlyTranslated = painter.worldTransform().type() <= QTransform::TxTranslate;
-    if (!onlyTranslated || qint64(pixelSize.width()) * pixelSize.height() > kLargestCachedPixels) {
+    // A picture is known by the address of its encoded bytes; one without bytes has no name.
+    const bool identifiable = !picture.encoded().isEmpty();
+    if (!onlyTranslated || !identifiable ||
+        qint64(pixelSize.width()) * pixelSize.height() > kLargestCachedPixels) {
         painter.save();
         painter.setClipRect(canvas, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
