@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 
+#include "cover/SpineStrip.h"
 #include "persist/AtomicFile.h"
 #include "persist/FileNames.h"
 #include "persist/IniFile.h"
@@ -273,30 +273,7 @@ void CoverSession::setSpinePictureShown(bool shown) {
 }
 
 void CoverSession::layOutSpineLogo() {
-    SpineLogo& logo = m_doc.logo;
-    SpineTitle& spine = m_doc.spine;
-    if (!logo.shown) {
-        spine.CDL.height = 445;
-        spine.CDR.top = 609;
-        spine.CDR.height = 445;
-        logo.itemsVisible = false;
-        return;
-    }
-    const QFontMetrics metrics(logo.font.toQFont());
-    const int w = metrics.horizontalAdvance(logo.text.isEmpty() ? QStringLiteral(" ") : logo.text);
-    const int s = logo.lineHeight;
-    spine.CDL.height = 435 - w - s;
-    logo.IMGL.top = 609 + (435 - w - s);
-    logo.IMGL.height = s;
-    logo.TXTL.top = 609 + (435 - w);
-    logo.TXTL.height = w + 10;
-    logo.TXTR.top = 609;
-    logo.TXTR.height = w + 10;
-    logo.IMGR.top = 619 + w;
-    logo.IMGR.height = s;
-    spine.CDR.top = 619 + w + s;
-    spine.CDR.height = 435 - w - s;
-    logo.itemsVisible = true;
+    applyLogoLayout(m_doc.spine, m_doc.logo);
 }
 
 void CoverSession::setSpineLogoShown(bool shown) {
