@@ -26,9 +26,7 @@ struct Entry {
 class Searcher {
 public:
     Searcher(const QString& mask, const FolderVisit& visit, const QLocale& locale)
-        : m_mask(mask), m_visit(visit), m_collator(locale) {
-        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    }
+        : m_mask(mask), m_visit(visit), m_collator(nameCollator(locale)) {}
 
     // Reads the folder open as `fd` (whose path, ending in "/", is `path`), then its subfolders.
     // Takes over `fd`. False when the visitor stopped the search.
@@ -136,6 +134,13 @@ QByteArray normalisedStart(const QString& startFolder) {
 }
 
 } // namespace
+
+QCollator nameCollator(const QLocale& locale) {
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                       : locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
 
 FileSearchResult searchFiles(const QString& startFolder, const QString& mask, const FolderVisit& visit,
                              const QLocale& locale) {

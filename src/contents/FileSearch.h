@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,11 @@ struct FileSearchResult {
     // The visitor stopped the search; `paths` is then empty.
     bool cancelled = false;
 };
+
+// The order of names in listings: the collation of `locale`, without regard to case. The bare
+// "C" locale (no language chosen) compares code points and would put "Čechy" after "Zlín", so it
+// falls back to the common Unicode collation.
+QCollator nameCollator(const QLocale& locale);
 
 // Lists the files below `startFolder` whose names match `mask` (see FileMask), hidden files
 // included. Names are ordered without regard to case by the collation of `locale`. Folders that

@@ -2,8 +2,11 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
+
+#include "contents/FileSearch.h"
 
 QStringList folderListLines(const QString& volumeRoot, const QString& folder, QStringList subfolders,
                             const QLocale& locale) {
@@ -17,8 +20,7 @@ QStringList folderListLines(const QString& volumeRoot, const QString& folder, QS
     }
     lines += below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = nameCollator(locale);
     std::sort(subfolders.begin(), subfolders.end(), [&collator](const QString& a, const QString& b) {
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -52,6 +54,9 @@ QList<Drive> mountedDrives() {
         if (!volume.isValid() || !volume.isReady())
             continue;
         const QString root = volume.rootPath();
+        // Files mounted over single files are no place to browse.
+        if (!QFileInfo(root).isDir())
+            continue;
         if (std::any_of(drives.begin(), drives.end(), [&root](const Drive& d) { return d.rootPath == root; }))
             continue;
         const QString name = volume.name();

@@ -198,6 +198,10 @@ void TestContentsListing::sortsByLocaleCollation_data() {
                                                      "hora.mp3", "Chata.mp3", "Zebra.mp3", "zebra.mp3"};
     QTest::newRow("English") << "en_US" << QStringList{"Ábel.mp3", "cesta.mp3", "Chata.mp3", "Čtyři.mp3",
                                                        "dva.mp3",  "hora.mp3",  "Zebra.mp3", "zebra.mp3"};
+    // Without a chosen language, accented letters still stand beside their base letters.
+    QTest::newRow("no language chosen")
+        << "C" << QStringList{"Ábel.mp3", "cesta.mp3", "Chata.mp3", "Čtyři.mp3",
+                              "dva.mp3",  "hora.mp3",  "Zebra.mp3", "zebra.mp3"};
 }
 
 void TestContentsListing::sortsByLocaleCollation() {

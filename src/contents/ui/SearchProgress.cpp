@@ -42,6 +42,11 @@ bool SearchProgress::visit(const QString& folder) {
         m_dialog->setLabelText(QStringLiteral("Prohledávám adresář:\n") +
                                metrics.elidedText(folder, Qt::ElideMiddle, 400));
     }
-    QApplication::processEvents();
+    // Letting events through costs more than reading a small folder; a hundred times a second
+    // keeps the windows just as lively.
+    if (elapsed - m_lastEvents >= 10) {
+        m_lastEvents = elapsed;
+        QApplication::processEvents();
+    }
     return !(m_dialog && m_dialog->wasCanceled());
 }
