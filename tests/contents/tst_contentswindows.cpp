@@ -240,7 +240,7 @@ void TestContentsWindows::insertedLinesAreThePreviewAsEdited() {
         }
         QTest::mouseClick(window->Button1, Qt::LeftButton);
     });
-    Vloitadrese1Click(nullptr, listing, [&contents](const QString& line) { contents << line; });
+    runInsertFolders(nullptr, listing, [&contents](const QString& line) { contents << line; });
     QCOMPARE(contents, QStringList{"Obsah"} + inserted);
 }
 
@@ -249,7 +249,7 @@ void TestContentsWindows::insertFoldersCommandCancelled() {
     QStringList contents{"Obsah"};
     whenModalShown([](QWidget* modal) { modal->close(); });
     const auto outcome =
-        Vloitadrese1Click(nullptr, listing, [&contents](const QString& line) { contents << line; });
+        runInsertFolders(nullptr, listing, [&contents](const QString& line) { contents << line; });
     QCOMPARE(outcome, ContentsListing::Outcome::Cancelled);
     QCOMPARE(contents, QStringList{"Obsah"});
 }

@@ -3,14 +3,14 @@
 #include "contents/ui/FrmVlozDir.h"
 #include "contents/ui/SearchProgress.h"
 
-ContentsListing::Outcome Vloitobsahadrese1Click(QWidget* window, ContentsListing& listing,
-                                                UserDialogs& dialogs,
-                                                const ContentsListing::AppendLine& appendLine) {
+ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListing& listing,
+                                                 UserDialogs& dialogs,
+                                                 const ContentsListing::AppendLine& appendLine) {
     SearchProgress progress(window);
     return listing.insertFolderContents(dialogs, appendLine, progress.visitor());
 }
 
-ContentsListing::Outcome Vloitadrese1Click(QWidget* window, ContentsListing& listing,
-                                           const ContentsListing::AppendLine& appendLine) {
+ContentsListing::Outcome runInsertFolders(QWidget* window, ContentsListing& listing,
+                                          const ContentsListing::AppendLine& appendLine) {
     return listing.insertFolders([window] { return TFrmVlozDir::chooseLines(window); }, appendLine);
 }
