@@ -8,8 +8,8 @@ class UserDialogs;
 // The main window's two contents commands with their windows: `window` owns the dialogs and the
 // progress window. Lines reach the contents list through `appendLine`.
 
-// "Vložit obsah adresáře", for the handler Vloitobsahadrese1Click: mask window, folder browser, search with a
-// busy pointer and, for long searches, a progress window that can stop it.
+// "Vložit obsah adresáře", for the handler Vloitobsahadrese1Click: mask window, folder browser,
+// search with a busy pointer and, for long searches, a progress window that can stop it.
 ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListing& listing,
                                                  UserDialogs& dialogs,
                                                  const ContentsListing::AppendLine& appendLine);
