@@ -91,10 +91,8 @@ QPoint SelectionHandle::areaPoint(const QMouseEvent* event) const {
 
 void SelectionHandle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::black);
     for (const QRect& square : gripSquares(size()))
-        painter.drawRect(square.adjusted(0, 0, -1, -1));
+        painter.fillRect(square, Qt::black);
 }
 
 void SelectionHandle::mousePressEvent(QMouseEvent* event) {
