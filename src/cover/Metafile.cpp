@@ -14,6 +14,13 @@ extern "C" {
 #include <libwmf/svg.h>
 }
 
+// libemf2svg calls FcFini() after looking up a font for text stored as glyph indices (as
+// Windows programs commonly write it). FcFini tears down fontconfig's global state, which Qt
+// is using: fontconfig then aborts the process or Qt's fonts break. This definition takes the
+// place of fontconfig's for the whole program (the executable's symbols come first) and leaves
+// fontconfig's state alone; fontconfig only ever needed it to free memory at exit.
+extern "C" void FcFini(void) {}
+
 namespace {
 
 constexpr quint32 kEmfHeaderRecord = 1;

@@ -4,11 +4,13 @@
 #include "cover/Metafile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <climits>
@@ -318,7 +320,7 @@ Picture Picture::decode(const QByteArray& bytes, const QString& extension, QStri
 Picture Picture::load(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+        setError(error, PictureMessages::cannotOpen(path, file.errorString()));
         return {};
     }
     if (file.size() > kMaxFileBytes) {
@@ -394,9 +396,15 @@ void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) co
 }
 
 bool Picture::save(const QString& path, QString* error) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded()) != encoded().size()) {
-        setError(error, file.errorString());
+    if (!d) {
+        setError(error, PictureMessages::notAPicture());
+        return false;
+    }
+    // A failed write leaves the previous file as it was.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(d->encoded) != d->encoded.size() || !file.commit()) {
+        setError(error, PictureMessages::cannotWrite(path, file.errorString()));
         return false;
     }
     return true;
@@ -468,6 +476,14 @@ QString PictureMessages::metafileUnavailable(const QString& kindName) {
 
 QString PictureMessages::cannotEncode(const QString& detail) {
     return QStringLiteral("Obrázek nelze uložit jako JPEG (%1).").arg(detail);
+}
+
+QString PictureMessages::cannotOpen(const QString& path, const QString& reason) {
+    return QStringLiteral("Soubor „%1“ nelze otevřít (%2).").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString PictureMessages::cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("Soubor „%1“ nelze zapsat (%2).").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString PictureMessages::fileTooLarge() {

@@ -49,7 +49,8 @@ public:
     // recorded drawings always get the full picture.
     void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
 
-    // Writes the encoded bytes to a file (the side file of a project, the blur exchange file).
+    // Writes the encoded bytes to a file (the side file of a project, the blur exchange file),
+    // replacing it only once the new contents are complete. A null picture writes nothing.
     bool save(const QString& path, QString* error = nullptr) const;
 
     bool operator==(const Picture& other) const { return d == other.d || encoded() == other.encoded(); }
@@ -76,6 +77,8 @@ QString emptyPicture();
 QString emptyMetafile();
 QString metafileUnavailable(const QString& kindName);
 QString cannotEncode(const QString& detail);
+QString cannotOpen(const QString& path, const QString& reason);
+QString cannotWrite(const QString& path, const QString& reason);
 QString fileTooLarge();
 QString notBitmapOrJpeg();
 } // namespace PictureMessages

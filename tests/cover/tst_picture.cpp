@@ -119,6 +119,39 @@ QByteArray emfFile() {
     return header.raw(records.data()).data();
 }
 
+// Enhanced metafile with one text stored as glyph indices of Arial, as Windows programs print
+// text into metafiles.
+QByteArray emfWithGlyphIndexText() {
+    Bytes records;
+    QByteArray face = QStringLiteral("Arial").toUtf8();
+    QByteArray face16;
+    for (char c : face)
+        face16 += QByteArray(1, c) + QByteArray(1, '\0');
+    face16.resize(64, '\0');
+    records.u32(82).u32(12 + 92).u32(1); // create font
+    records.i32(-20).i32(0).i32(0).i32(0).i32(400).raw(QByteArray(8, '\0')).raw(face16);
+    records.u32(37).u32(12).u32(1); // select it
+    const QList<quint16> glyphs{36, 75, 82, 77};
+    const quint32 textOffset = 76, dxOffset = textOffset + 8;
+    records.u32(84).u32(dxOffset + 16);            // text out, wide characters
+    records.i32(0).i32(0).i32(100).i32(50).u32(1); // bounds, graphics mode
+    records.u32(0x3F800000).u32(0x3F800000);       // scales 1.0
+    records.i32(5).i32(30).u32(quint32(glyphs.size())).u32(textOffset).u32(0x0010 /* glyph indices */);
+    records.i32(0).i32(0).i32(0).i32(0).u32(dxOffset);
+    for (quint16 g : glyphs)
+        records.u16(g);
+    for (int i = 0; i < glyphs.size(); ++i)
+        records.u32(12);
+    records.u32(14).u32(20).u32(0).u32(16).u32(20);
+    const quint32 headerSize = 108;
+    Bytes header;
+    header.u32(1).u32(headerSize).i32(0).i32(0).i32(99).i32(49).i32(0).i32(0).i32(2646).i32(1323);
+    header.u32(0x464D4520).u32(0x10000).u32(quint32(headerSize + records.size())).u32(5);
+    header.u16(2).u16(0).u32(0).u32(0).u32(0).i32(960).i32(480).i32(254).i32(127);
+    header.u32(0).u32(0).u32(0).i32(254000).i32(127000);
+    return header.raw(records.data()).data();
+}
+
 QByteArray wmfRecord(quint16 function, std::initializer_list<qint16> words) {
     Bytes r;
     r.u32(quint32(3 + words.size())).u16(function);
@@ -266,9 +299,11 @@ private slots:
     void encodedBytesKeptAndSaved();
     void loadChoosesDecoderBySuffix_data();
     void loadChoosesDecoderBySuffix();
+    void fileErrors();
     void iconUsesLargestImage();
     void cmykJpegShowsItsColours();
     void metafileTextInCodePage1250();
+    void metafileGlyphTextLeavesFontsWorking();
     void greyConversionStoresLuminance_data();
     void greyConversionStoresLuminance();
     void greyConversionRefusesOtherKinds_data();
@@ -442,6 +477,24 @@ void PictureTest::loadChoosesDecoderBySuffix() {
     QCOMPARE(error.isEmpty(), decodes);
 }
 
+void PictureTest::fileErrors() {
+    QString error;
+    QVERIFY(Picture::load(QDir::current().filePath(QStringLiteral("missing.jpg")), &error).isNull());
+    QVERIFY2(error.contains(QStringLiteral("nelze otevřít")), qPrintable(error));
+
+    const Picture picture = Picture::decode(bitmapFile(), QStringLiteral("bmp"));
+    QVERIFY(!picture.save(QDir::current().filePath(QStringLiteral("no-folder/side.im2")), &error));
+    QVERIFY2(error.contains(QStringLiteral("nelze zapsat")), qPrintable(error));
+
+    // A null picture does not wipe out a side file that is there.
+    const QString existing = QDir::current().filePath(QStringLiteral("kept.im2"));
+    QVERIFY(picture.save(existing));
+    QVERIFY(!Picture().save(existing));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), picture.encoded());
+}
+
 void PictureTest::iconUsesLargestImage() {
     QImage small(16, 16, QImage::Format_ARGB32);
     small.fill(Qt::green);
@@ -480,6 +533,29 @@ void PictureTest::metafileTextInCodePage1250() {
         for (int x = 0; x < pixels.width() && !inked; ++x)
             inked = qAlpha(pixels.pixel(x, y)) > 0;
     QVERIFY(inked);
+}
+
+// Converting glyph-index text looks the font up through fontconfig, which Qt shares; the
+// program must survive it with its own text drawing intact.
+void PictureTest::metafileGlyphTextLeavesFontsWorking() {
+    const auto text = [] {
+        QImage canvas(200, 60, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        // Characters the font lacks make Qt keep fontconfig's fallback lists.
+        painter.setFont(QFont(QStringLiteral("Arial"), 24));
+        painter.drawText(canvas.rect(), Qt::AlignCenter, QStringLiteral("Čárový kód 漢字"));
+        return canvas;
+    };
+    const QImage before = text(); // Qt has its fonts from fontconfig now
+
+    for (int round = 0; round < 3; ++round) {
+        QString error;
+        const Picture picture = Picture::decode(emfWithGlyphIndexText(), QStringLiteral("emf"), &error);
+        QVERIFY2(!picture.isNull(), qPrintable(error));
+        drawn(picture, QSize(200, 100), false);
+        QCOMPARE(text(), before);
+    }
 }
 
 void PictureTest::greyConversionStoresLuminance_data() {
