@@ -25,6 +25,8 @@ constexpr int kMaxIconEntries = 256;
 // Scaled screen copies kept per picture: copies of one picture (the default picture) fill
 // places of several sizes at once.
 constexpr size_t kScaledCopies = 4;
+// A metafile played on screen larger than this is drawn directly.
+constexpr qint64 kMaxScreenCopyPixels = 4096LL * 4096;
 
 void setError(QString* error, const QString& text) {
     if (error)
@@ -234,8 +236,16 @@ struct Picture::Data {
                 return scaled.front().image;
             }
         }
-        const QImage& source = transparent ? keyedImage() : image;
-        QImage copy = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage copy;
+        if (renderer) {
+            copy = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
+            copy.fill(Qt::transparent);
+            QPainter painter(&copy);
+            renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)));
+        } else {
+            const QImage& source = transparent ? keyedImage() : image;
+            copy = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         scaled.push_front({deviceSize, transparent, copy});
         if (scaled.size() > kScaledCopies)
             scaled.pop_back();
@@ -377,22 +387,25 @@ void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) co
     if (!d || target.isEmpty())
         return;
     std::lock_guard lock(d->cacheMutex);
-    if (d->renderer) {
-        d->renderer->render(&painter, target);
-        return;
-    }
     const bool keyed = transparent && d->kind == PictureKind::Bitmap;
+    // On screen: a metafile is played once per size, a picture much larger than its place is
+    // shrunk once (averaged, which also looks better than sampling it at every paint).
     const QTransform toDevice = painter.deviceTransform();
     if (drawsOnScreen(painter) && toDevice.type() <= QTransform::TxScale) {
         const QSize deviceSize = toDevice.mapRect(target).size().toSize();
         const qint64 devicePixels = qint64(deviceSize.width()) * deviceSize.height();
         const qint64 sourcePixels = qint64(d->size.width()) * d->size.height();
-        if (!deviceSize.isEmpty() && sourcePixels > 2 * devicePixels) {
+        const bool worthKeeping =
+            d->renderer ? devicePixels <= kMaxScreenCopyPixels : sourcePixels > 2 * devicePixels;
+        if (!deviceSize.isEmpty() && worthKeeping) {
             painter.drawImage(target, d->scaledImage(deviceSize, keyed));
             return;
         }
     }
-    painter.drawImage(target, keyed ? d->keyedImage() : d->image);
+    if (d->renderer)
+        d->renderer->render(&painter, target);
+    else
+        painter.drawImage(target, keyed ? d->keyedImage() : d->image);
 }
 
 bool Picture::save(const QString& path, QString* error) const {

@@ -44,9 +44,9 @@ public:
 
     // Draws the picture stretched into `target`. With `transparent`, a bitmap leaves out every
     // pixel of the colour of its bottom-left pixel (white in a two-colour bitmap); other kinds
-    // draw as usual. Metafiles draw as vectors. On screen, a picture much larger than the place
-    // it fills is drawn from a smoothly scaled copy kept with the picture; printers and
-    // recorded drawings always get the full picture.
+    // draw as usual. On screen, a picture much larger than the place it fills, and a metafile,
+    // are drawn from a copy scaled to that place and kept with the picture; printers and
+    // recorded drawings always get the full picture, metafiles as vectors.
     void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
 
     // Writes the encoded bytes to a file (the side file of a project, the blur exchange file),

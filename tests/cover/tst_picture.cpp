@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QTest>
 #include <QtEndian>
@@ -312,6 +313,8 @@ private slots:
     void transparentDrawing();
     void largePictureOnScreenIsSmoothlyScaled();
     void largePictureRecordedInFull();
+    void printedInFull_data();
+    void printedInFull();
     void badInput_data();
     void badInput();
     void shippedDefaultPictures_data();
@@ -723,6 +726,41 @@ void PictureTest::largePictureRecordedInFull() {
         QCOMPARE(replayed.pixel(p), board.pixel(p));
 }
 
+void PictureTest::printedInFull_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("embeddedImage"); // empty: drawn as vectors, no image at all
+    QImage photo(1000, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QTest::newRow("large bitmap") << encodeWithQt(photo, "BMP") << QByteArray("/Width 1000");
+    QTest::newRow("large jpeg") << encodeWithQt(photo, "JPG", 90) << QByteArray("/Width 1000");
+    QTest::newRow("enhanced metafile") << emfFile() << QByteArray();
+    QTest::newRow("old-style metafile") << wmfFile() << QByteArray();
+}
+
+// Printing after the picture was shown on screen: the printer gets the picture itself, not the
+// screen copy.
+void PictureTest::printedInFull() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, embeddedImage);
+    const Picture picture = Picture::decode(bytes, QString());
+    QVERIFY(!picture.isNull());
+    drawn(picture, QSize(100, 80), false);
+
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(96);
+        QPainter painter(&writer);
+        picture.draw(painter, QRectF(0, 0, 100, 80));
+    }
+    if (embeddedImage.isEmpty())
+        QVERIFY(!pdf.contains("/Subtype /Image"));
+    else
+        QVERIFY(pdf.contains(embeddedImage));
+}
+
 void PictureTest::badInput_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("extension");
@@ -802,6 +840,7 @@ void PictureTest::shippedDefaultPictures_data() {
 void PictureTest::shippedDefaultPictures() {
     QFETCH(QString, fileName);
     QFETCH(QSize, size);
+    QVERIFY2(!TestEnvironment::shippedDataDir().isEmpty(), "RAVELUND_DATA_DIR is set by CTest");
     QFile file(QDir(TestEnvironment::shippedDataDir()).filePath(fileName));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray bytes = file.readAll();
