@@ -388,15 +388,17 @@ void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) co
         return;
     std::lock_guard lock(d->cacheMutex);
     const bool keyed = transparent && d->kind == PictureKind::Bitmap;
-    // On screen: a metafile is played once per size, a picture much larger than its place is
-    // shrunk once (averaged, which also looks better than sampling it at every paint).
+    // On screen: a metafile is played once per size; a picture much larger than its place,
+    // when smooth drawing is asked for, is shrunk once by averaging (bilinear sampling at every
+    // paint is slower and shimmers at large reductions). Unsmoothed drawing samples, as asked.
     const QTransform toDevice = painter.deviceTransform();
     if (drawsOnScreen(painter) && toDevice.type() <= QTransform::TxScale) {
         const QSize deviceSize = toDevice.mapRect(target).size().toSize();
         const qint64 devicePixels = qint64(deviceSize.width()) * deviceSize.height();
         const qint64 sourcePixels = qint64(d->size.width()) * d->size.height();
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
         const bool worthKeeping =
-            d->renderer ? devicePixels <= kMaxScreenCopyPixels : sourcePixels > 2 * devicePixels;
+            d->renderer ? devicePixels <= kMaxScreenCopyPixels : smooth && sourcePixels > 2 * devicePixels;
         if (!deviceSize.isEmpty() && worthKeeping) {
             painter.drawImage(target, d->scaledImage(deviceSize, keyed));
             return;

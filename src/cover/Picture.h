@@ -44,9 +44,10 @@ public:
 
     // Draws the picture stretched into `target`. With `transparent`, a bitmap leaves out every
     // pixel of the colour of its bottom-left pixel (white in a two-colour bitmap); other kinds
-    // draw as usual. On screen, a picture much larger than the place it fills, and a metafile,
-    // are drawn from a copy scaled to that place and kept with the picture; printers and
-    // recorded drawings always get the full picture, metafiles as vectors.
+    // draw as usual. On screen, a metafile, and a picture much larger than the place it fills
+    // when the painter asks for smooth pictures, are drawn from a copy scaled to that place and
+    // kept with the picture; printers and recorded drawings always get the full picture,
+    // metafiles as vectors.
     void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
 
     // Writes the encoded bytes to a file (the side file of a project, the blur exchange file),

@@ -260,10 +260,11 @@ QString describe(QColor c) {
 }
 
 // Draws the picture over a yellow ground of the target's size.
-QImage drawn(const Picture& picture, QSize size, bool transparent) {
+QImage drawn(const Picture& picture, QSize size, bool transparent, bool smooth = false) {
     QImage canvas(size, QImage::Format_RGB32);
     canvas.fill(Qt::yellow);
     QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size)), transparent);
     return canvas;
 }
@@ -669,21 +670,24 @@ void PictureTest::transparentDrawing() {
     QFETCH(int, tolerance);
     const Picture picture = Picture::decode(bytes, QString());
     QVERIFY(!picture.isNull());
-    // Own size, stretched, and shrunk far enough to be drawn from a scaled screen copy.
+    // Own size, stretched, and shrunk far enough to be drawn from a scaled screen copy when
+    // smooth.
     for (const QSize size : {QSize(40, 40), QSize(120, 80), QSize(16, 16)}) {
-        const QImage canvas = drawn(picture, size, transparent);
-        const auto at = [&](double x, double y) {
-            return canvas.pixelColor(int(x * size.width() / 40), int(y * size.height() / 40));
-        };
-        QVERIFY2(near(at(3, 37), background, tolerance), qPrintable(describe(at(3, 37))));
-        QVERIFY2(near(at(20, 20), figure, tolerance), qPrintable(describe(at(20, 20))));
-        if (size.width() >= 40)
-            QVERIFY2(near(at(36, 6), otherInk, tolerance), qPrintable(describe(at(36, 6))));
+        for (const bool smooth : {false, true}) {
+            const QImage canvas = drawn(picture, size, transparent, smooth);
+            const auto at = [&](double x, double y) {
+                return canvas.pixelColor(int(x * size.width() / 40), int(y * size.height() / 40));
+            };
+            QVERIFY2(near(at(3, 37), background, tolerance), qPrintable(describe(at(3, 37))));
+            QVERIFY2(near(at(20, 20), figure, tolerance), qPrintable(describe(at(20, 20))));
+            if (size.width() >= 40)
+                QVERIFY2(near(at(36, 6), otherInk, tolerance), qPrintable(describe(at(36, 6))));
+        }
     }
 }
 
-// A fine checkerboard shrunk ten times on screen comes out as even grey: the screen copy is
-// averaged, not sampled.
+// A fine checkerboard shrunk ten times smoothly on screen comes out as even grey: the screen
+// copy is averaged, not sampled.
 void PictureTest::largePictureOnScreenIsSmoothlyScaled() {
     QImage board(1000, 1000, QImage::Format_RGB32);
     for (int y = 0; y < board.height(); ++y) {
@@ -693,7 +697,7 @@ void PictureTest::largePictureOnScreenIsSmoothlyScaled() {
     }
     const Picture picture = Picture::decode(encodeWithQt(board, "BMP"), QStringLiteral("bmp"));
     for (int round = 0; round < 2; ++round) { // the second round draws from the kept copy
-        const QImage canvas = drawn(picture, QSize(100, 100), false);
+        const QImage canvas = drawn(picture, QSize(100, 100), false, true);
         for (const QPoint p : {QPoint(10, 10), QPoint(50, 73), QPoint(99, 99)})
             QVERIFY2(qAbs(qGray(canvas.pixel(p)) - 128) <= 8,
                      qPrintable(QString::number(qGray(canvas.pixel(p)))));
@@ -710,7 +714,7 @@ void PictureTest::largePictureRecordedInFull() {
             line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
     const Picture picture = Picture::decode(encodeWithQt(board, "BMP"), QStringLiteral("bmp"));
-    drawn(picture, QSize(100, 100), false); // a screen copy exists; the recording must not use it
+    drawn(picture, QSize(100, 100), false, true); // a screen copy exists; the recording must not use it
     QPicture recording;
     {
         QPainter painter(&recording);
@@ -744,7 +748,7 @@ void PictureTest::printedInFull() {
     QFETCH(QByteArray, embeddedImage);
     const Picture picture = Picture::decode(bytes, QString());
     QVERIFY(!picture.isNull());
-    drawn(picture, QSize(100, 80), false);
+    drawn(picture, QSize(100, 80), false, true);
 
     QByteArray pdf;
     QBuffer buffer(&pdf);
