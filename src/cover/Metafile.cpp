@@ -29,6 +29,9 @@ constexpr int kEmfMinimalHeader = 88;
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableHeader = 22;
 constexpr int kWmfHeader = 18;
+// A metafile's own size lays out the moving pictures ("window size by picture"); beyond this
+// many pixels (some 17 metres at 96 pixels per inch) the size is nonsense.
+constexpr int kMaxSide = 65535;
 
 quint16 word(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
@@ -85,6 +88,10 @@ Metafile::Vector enhancedToSvg(const QByteArray& bytes, QString* error) {
     if (!result.viewBox.isValid() || result.size.isEmpty() || !std::isfinite(result.viewBox.width()) ||
         !std::isfinite(result.viewBox.height())) {
         setError(error, PictureMessages::emptyMetafile());
+        return {};
+    }
+    if (result.size.width() > kMaxSide || result.size.height() > kMaxSide) {
+        setError(error, PictureMessages::tooLarge(result.size.width(), result.size.height()));
         return {};
     }
 
@@ -161,8 +168,12 @@ Metafile::Vector windowsToSvg(const QByteArray& bytes, QString* error) {
     }
     unsigned int width = 0, height = 0;
     if (wmf_display_size(session.api, &width, &height, 96.0, 96.0) != wmf_E_None || width == 0 ||
-        height == 0 || width > 1000000 || height > 1000000) {
+        height == 0) {
         setError(error, PictureMessages::emptyMetafile());
+        return {};
+    }
+    if (width > unsigned(kMaxSide) || height > unsigned(kMaxSide)) {
+        setError(error, PictureMessages::tooLarge(int(qMin(width, 1u << 30)), int(qMin(height, 1u << 30))));
         return {};
     }
     wmf_svg_t* device = WMF_SVG_GetData(session.api);

@@ -816,7 +816,14 @@ void PictureTest::badInput_data() {
     QTest::newRow("emf without a frame or bounds")
         << withDword(withDword(withDword(emf, 16, quint32(-1)), 32, 0), 20, quint32(-1)) << "emf"
         << QStringLiteral("Metasoubor nemá platný rozměr");
+    QTest::newRow("emf with a frame of 30 metres")
+        << withDword(withDword(emf, 32, 3000000), 36, 3000000) << "emf" << tooLarge;
     QTest::newRow("emf with garbage records") << emf.left(108) + garbage << "emf" << damaged;
+    QByteArray hugeWmf = wmf;
+    qToLittleEndian<quint16>(30000, hugeWmf.data() + 10); // right
+    qToLittleEndian<quint16>(30000, hugeWmf.data() + 12); // bottom
+    qToLittleEndian<quint16>(1, hugeWmf.data() + 14);     // units per inch
+    QTest::newRow("wmf of 30000 inches") << hugeWmf << "wmf" << tooLarge;
     QTest::newRow("wmf header only") << wmf.left(22 + 18) << "wmf" << damaged;
     QTest::newRow("wmf cut in half") << wmf.left(wmf.size() / 2) << "wmf" << damaged;
     QTest::newRow("wmf with garbage records") << wmf.left(22 + 18) + garbage << "wmf" << damaged;
