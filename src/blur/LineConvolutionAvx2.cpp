@@ -1,0 +1,33 @@
+// Compiled with -mavx2 (and without FMA); called only when the processor has AVX2.
+#include "blur/LineConvolution.h"
+#include "blur/LineConvolutionLoops.h"
+
+#include <cstring>
+#include <immintrin.h>
+
+namespace zastrel {
+namespace {
+struct Avx2 {
+    using V = __m256d;
+    static constexpr std::size_t lanes = 4;
+    static V zero() { return _mm256_setzero_pd(); }
+    static V broadcast(double x) { return _mm256_set1_pd(x); }
+    static V load(const double* p) { return _mm256_loadu_pd(p); }
+    static V add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static void storeBytes(V sum, std::uint8_t* out) {
+        const V clamped = _mm256_max_pd(_mm256_min_pd(sum, _mm256_set1_pd(255.0)), _mm256_setzero_pd());
+        const __m128i words = _mm256_cvttpd_epi32(clamped);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
+        const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(out, &four, sizeof four);
+    }
+};
+} // namespace
+
+void convolveLineAvx2(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
+                      std::size_t count) {
+    convolveVectorised<Avx2>(sources, weights, taps, out, count);
+}
+
+} // namespace zastrel

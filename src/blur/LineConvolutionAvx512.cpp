@@ -1,0 +1,32 @@
+// Compiled with -mavx512f; called only when the processor has AVX-512F. AVX-512F includes fused
+// multiply-add, so this file (like every blur file) is compiled with -ffp-contract=off.
+#include "blur/LineConvolution.h"
+#include "blur/LineConvolutionLoops.h"
+
+#include <immintrin.h>
+
+namespace zastrel {
+namespace {
+struct Avx512 {
+    using V = __m512d;
+    static constexpr std::size_t lanes = 8;
+    static V zero() { return _mm512_setzero_pd(); }
+    static V broadcast(double x) { return _mm512_set1_pd(x); }
+    static V load(const double* p) { return _mm512_loadu_pd(p); }
+    static V add(V a, V b) { return _mm512_add_pd(a, b); }
+    static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+    static void storeBytes(V sum, std::uint8_t* out) {
+        const V clamped = _mm512_max_pd(_mm512_min_pd(sum, _mm512_set1_pd(255.0)), _mm512_setzero_pd());
+        const __m256i words = _mm512_cvttpd_epi32(clamped);
+        const __m128i bytes = _mm512_cvtepi32_epi8(_mm512_castsi256_si512(words));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+    }
+};
+} // namespace
+
+void convolveLineAvx512(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
+                        std::size_t count) {
+    convolveVectorised<Avx512>(sources, weights, taps, out, count);
+}
+
+} // namespace zastrel
