@@ -1,10 +1,5 @@
 #include "blur/BitmapCodec.h"
 
-#include <QBuffer>
-#include <QIODevice>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,208 +10,170 @@ namespace zastrel {
 
 namespace {
 
-constexpr qint64 kFileHeaderSize = 14;
-constexpr quint32 kInfoHeaderSize = 40;
-constexpr quint32 kCoreHeaderSize = 12; // the old OS/2 header with 16-bit sizes
-constexpr quint32 kUncompressed = 0;
+constexpr long long kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kCoreHeaderSize = 12; // the old OS/2 header with 16-bit sizes
+constexpr std::uint32_t kUncompressed = 0;
 
-quint16 u16(const uchar* p) {
-    return qFromLittleEndian<quint16>(p);
+std::uint16_t u16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
 }
-quint32 u32(const uchar* p) {
-    return qFromLittleEndian<quint32>(p);
+std::uint32_t u32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-qint32 i32(const uchar* p) {
-    return qFromLittleEndian<qint32>(p);
-}
+
+const char* const kDamaged = "soubor je poškozený nebo neúplný";
 
 struct Header {
-    quint32 pixelOffset = 0;
-    quint32 infoSize = 0;
-    qint64 width = 0;
-    qint64 height = 0; // negative: rows stored top to bottom
-    quint16 bitCount = 0;
-    quint32 compression = 0;
+    std::uint32_t pixelOffset = 0;
+    long long width = 0;
+    long long height = 0; // negative: rows stored top to bottom
+    int bitCount = 0;
+    std::uint32_t compression = 0;
 };
 
-bool readHeader(QIODevice& device, Header& header, QString* error) {
-    std::array<uchar, kFileHeaderSize + 4> start{};
-    if (device.read(reinterpret_cast<char*>(start.data()), start.size()) != qint64(start.size()) ||
-        start[0] != 'B' || start[1] != 'M') {
-        *error = QStringLiteral("soubor je poškozený nebo neúplný");
+bool readHeader(std::FILE* file, Header& header, std::string* problem) {
+    std::array<std::uint8_t, kFileHeaderSize + 4> start{};
+    if (std::fread(start.data(), 1, start.size(), file) != start.size() || start[0] != 'B' ||
+        start[1] != 'M') {
+        *problem = kDamaged;
         return false;
     }
     header.pixelOffset = u32(&start[10]);
-    header.infoSize = u32(&start[14]);
-    if (header.infoSize != kCoreHeaderSize && (header.infoSize < kInfoHeaderSize || header.infoSize > 4096)) {
-        *error = QStringLiteral("neznámá hlavička bitmapy");
+    const std::uint32_t infoSize = u32(&start[14]);
+    if (infoSize != kCoreHeaderSize && (infoSize < kInfoHeaderSize || infoSize > 4096)) {
+        *problem = "neznámá hlavička bitmapy";
         return false;
     }
-    std::vector<uchar> info(header.infoSize - 4);
-    if (device.read(reinterpret_cast<char*>(info.data()), info.size()) != qint64(info.size())) {
-        *error = QStringLiteral("soubor je poškozený nebo neúplný");
+    std::vector<std::uint8_t> info(infoSize - 4);
+    if (std::fread(info.data(), 1, info.size(), file) != info.size()) {
+        *problem = kDamaged;
         return false;
     }
-    if (header.infoSize == kCoreHeaderSize) {
+    if (infoSize == kCoreHeaderSize) {
         header.width = u16(&info[0]);
         header.height = u16(&info[2]);
         header.bitCount = u16(&info[6]);
         header.compression = kUncompressed;
     } else {
-        header.width = i32(&info[0]);
-        header.height = i32(&info[4]);
+        header.width = std::int32_t(u32(&info[0]));
+        header.height = std::int32_t(u32(&info[4]));
         header.bitCount = u16(&info[10]);
         header.compression = u32(&info[12]);
     }
     return true;
 }
 
-QString tooLarge(qint64 width, qint64 height) {
-    return QStringLiteral("obrázek %1 × %2 bodů je příliš velký, nelze pro něj vyhradit paměť")
-        .arg(width)
-        .arg(height);
-}
-
-// Any depth but 24 bits, or a compressed file: Qt's reader, limited like every Qt image read.
-QImage readOtherBitmap(QIODevice& device, QString* error) {
-    device.seek(0);
-    QImageReader reader(&device, "bmp");
-    QImage picture = reader.read();
-    if (picture.isNull())
-        *error = QStringLiteral("bitmapu nelze přečíst (%1)").arg(reader.errorString());
-    return picture;
-}
-
 } // namespace
 
-QImage readBitmap(QIODevice& device, QString* error) {
+BitmapRead readBitmap(std::FILE* file, long long fileSize, Bitmap& bitmap, std::string* problem) {
     Header header;
-    if (!readHeader(device, header, error))
-        return {};
+    if (!readHeader(file, header, problem))
+        return BitmapRead::Failed;
     if (header.bitCount != 24 || header.compression != kUncompressed)
-        return readOtherBitmap(device, error);
+        return BitmapRead::OtherDepth;
 
-    const qint64 width = header.width;
-    const qint64 rows = header.height < 0 ? -header.height : header.height;
+    const long long width = header.width;
+    const long long rows = header.height < 0 ? -header.height : header.height;
     if (width <= 0 || rows <= 0) {
-        *error = QStringLiteral("obrázek má nulový rozměr %1 × %2 bodů").arg(width).arg(rows);
-        return {};
+        *problem =
+            "obrázek má nulový rozměr " + std::to_string(width) + " × " + std::to_string(rows) + " bodů";
+        return BitmapRead::Failed;
     }
-    const qint64 rowBytes = width * 3;
-    const qint64 fileStride = (rowBytes + 3) / 4 * 4;
-    // Sizes are checked against the file before any memory is taken for the picture. The last
-    // row's padding may be missing.
-    const qint64 pixelBytes = fileStride * (rows - 1) + rowBytes;
-    if (!device.isSequential() && header.pixelOffset + pixelBytes > device.size()) {
-        *error = QStringLiteral(
-                     "soubor je neúplný: obrázek %1 × %2 bodů potřebuje %3 bajtů dat, soubor jich má %4")
-                     .arg(width)
-                     .arg(rows)
-                     .arg(pixelBytes)
-                     .arg(std::max<qint64>(0, device.size() - header.pixelOffset));
-        return {};
+    const long long rowBytes = width * 3;
+    const long long fileStride = (rowBytes + 3) / 4 * 4;
+    // The last row's padding may be missing.
+    const long long pixelBytes = fileStride * (rows - 1) + rowBytes;
+    if (header.pixelOffset + pixelBytes > fileSize) {
+        *problem = "soubor je neúplný: obrázek " + std::to_string(width) + " × " + std::to_string(rows) +
+                   " bodů potřebuje " + std::to_string(pixelBytes) +
+                   " bajtů obrazových dat, soubor jich má " +
+                   std::to_string(std::max<long long>(0, fileSize - header.pixelOffset));
+        return BitmapRead::Failed;
     }
-    if (rowBytes > std::numeric_limits<int>::max() - 4 || rows > std::numeric_limits<int>::max()) {
-        *error = tooLarge(width, rows);
-        return {};
+    if (!bitmap.allocate(width, rows, 24)) {
+        *problem = "obrázek " + std::to_string(width) + " × " + std::to_string(rows) +
+                   " bodů je příliš velký, nelze pro něj vyhradit paměť";
+        return BitmapRead::Failed;
     }
-    QImage picture(int(width), int(rows), QImage::Format_BGR888);
-    if (picture.isNull()) {
-        *error = tooLarge(width, rows);
-        return {};
-    }
-    if (!device.seek(header.pixelOffset)) {
-        *error = QStringLiteral("soubor je poškozený nebo neúplný");
-        return {};
+    if (std::fseek(file, long(header.pixelOffset), SEEK_SET) != 0) {
+        *problem = kDamaged;
+        return BitmapRead::Failed;
     }
     const bool bottomUp = header.height > 0;
-    char padding[3];
-    for (qint64 i = 0; i < rows; ++i) {
+    std::uint8_t padding[3];
+    for (long long i = 0; i < rows; ++i) {
         const int y = int(bottomUp ? rows - 1 - i : i);
-        const qint64 pad = i + 1 < rows ? fileStride - rowBytes : 0;
-        if (device.read(reinterpret_cast<char*>(picture.scanLine(y)), rowBytes) != rowBytes ||
-            device.read(padding, pad) != pad) {
-            *error = QStringLiteral("soubor je poškozený nebo neúplný");
-            return {};
+        const std::size_t pad = i + 1 < rows ? std::size_t(fileStride - rowBytes) : 0;
+        if (std::fread(bitmap.row(y), 1, std::size_t(rowBytes), file) != std::size_t(rowBytes) ||
+            std::fread(padding, 1, pad, file) != pad) {
+            *problem = kDamaged;
+            bitmap = Bitmap();
+            return BitmapRead::Failed;
         }
     }
-    return picture;
+    return BitmapRead::Read;
 }
 
 namespace {
-
-void put16(std::vector<uchar>& out, quint16 v) {
-    out.push_back(uchar(v));
-    out.push_back(uchar(v >> 8));
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
 }
-void put32(std::vector<uchar>& out, quint32 v) {
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(uchar(v >> shift));
+        out.push_back(std::uint8_t(v >> shift));
 }
-
-bool writeRows(const QImage& picture, QIODevice& device, int bytesPerPixel, const std::vector<uchar>& palette,
-               QString* error) {
-    const qint64 rowBytes = qint64(picture.width()) * bytesPerPixel;
-    const qint64 fileStride = (rowBytes + 3) / 4 * 4;
-    const qint64 pixelOffset = kFileHeaderSize + kInfoHeaderSize + qint64(palette.size());
-    const qint64 fileSize = pixelOffset + fileStride * picture.height();
-    if (fileSize > std::numeric_limits<quint32>::max()) {
-        *error = QStringLiteral("obrázek je pro formát BMP příliš velký");
-        return false;
-    }
-    std::vector<uchar> head;
-    head.reserve(pixelOffset);
-    head.push_back('B');
-    head.push_back('M');
-    put32(head, quint32(fileSize));
-    put32(head, 0);
-    put32(head, quint32(pixelOffset));
-    put32(head, kInfoHeaderSize);
-    put32(head, quint32(picture.width()));
-    put32(head, quint32(picture.height())); // positive: rows bottom to top
-    put16(head, 1);
-    put16(head, quint16(bytesPerPixel * 8));
-    put32(head, kUncompressed);
-    put32(head, quint32(fileStride * picture.height()));
-    put32(head, 0);
-    put32(head, 0);
-    put32(head, quint32(palette.size() / 4));
-    put32(head, 0);
-    head.insert(head.end(), palette.begin(), palette.end());
-    bool written =
-        device.write(reinterpret_cast<const char*>(head.data()), qint64(head.size())) == qint64(head.size());
-    const char padding[3] = {0, 0, 0};
-    for (int y = picture.height() - 1; written && y >= 0; --y) {
-        written =
-            device.write(reinterpret_cast<const char*>(picture.constScanLine(y)), rowBytes) == rowBytes &&
-            device.write(padding, fileStride - rowBytes) == fileStride - rowBytes;
-    }
-    if (!written)
-        *error = device.errorString();
-    return written;
-}
-
 } // namespace
 
-bool writeBitmap(const QImage& picture, QIODevice& device, QString* error) {
-    if (picture.isNull()) {
-        *error = QStringLiteral("není co uložit");
+bool writeBitmap(const BitmapView& picture, std::FILE* file, std::string* problem) {
+    if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
+        *problem = "není co uložit";
         return false;
     }
-    if (picture.format() == QImage::Format_BGR888)
-        return writeRows(picture, device, 3, {}, error);
-    if (picture.format() == QImage::Format_Grayscale8) {
-        std::vector<uchar> palette;
+    const int bytesPerPixel = picture.bitsPerPixel / 8;
+    std::vector<std::uint8_t> palette;
+    if (bytesPerPixel == 1) {
         for (int level = 0; level < 256; ++level)
-            palette.insert(palette.end(), {uchar(level), uchar(level), uchar(level), 0});
-        return writeRows(picture, device, 1, palette, error);
+            palette.insert(palette.end(), {std::uint8_t(level), std::uint8_t(level), std::uint8_t(level), 0});
     }
-    QImageWriter writer(&device, "bmp");
-    if (!writer.write(picture)) {
-        *error = writer.errorString();
+    const long long rowBytes = (long long)picture.width * bytesPerPixel;
+    const long long fileStride = (rowBytes + 3) / 4 * 4;
+    const long long pixelOffset = kFileHeaderSize + kInfoHeaderSize + (long long)palette.size();
+    const long long fileSize = pixelOffset + fileStride * picture.height;
+    if (fileSize > std::numeric_limits<std::uint32_t>::max()) {
+        *problem = "obrázek je pro formát BMP příliš velký";
         return false;
     }
-    return true;
+    std::vector<std::uint8_t> head;
+    head.push_back('B');
+    head.push_back('M');
+    put32(head, std::uint32_t(fileSize));
+    put32(head, 0);
+    put32(head, std::uint32_t(pixelOffset));
+    put32(head, kInfoHeaderSize);
+    put32(head, std::uint32_t(picture.width));
+    put32(head, std::uint32_t(picture.height)); // positive: rows stored bottom to top
+    put16(head, 1);
+    put16(head, std::uint32_t(bytesPerPixel * 8));
+    put32(head, kUncompressed);
+    put32(head, std::uint32_t(fileStride * picture.height));
+    put32(head, 0);
+    put32(head, 0);
+    put32(head, std::uint32_t(palette.size() / 4));
+    put32(head, 0);
+    head.insert(head.end(), palette.begin(), palette.end());
+    bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+    const std::uint8_t padding[3] = {0, 0, 0};
+    const std::size_t pad = std::size_t(fileStride - rowBytes);
+    for (int y = picture.height - 1; written && y >= 0; --y) {
+        written = std::fwrite(picture.row(y), 1, std::size_t(rowBytes), file) == std::size_t(rowBytes) &&
+                  std::fwrite(padding, 1, pad, file) == pad;
+    }
+    if (!written)
+        *problem = "zápis selhal";
+    return written;
 }
 
 } // namespace zastrel

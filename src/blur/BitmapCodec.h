@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include <cstdio>
+#include <string>
 
-class QIODevice;
+#include "blur/Bitmap.h"
 
 namespace zastrel {
 
-// BMP files. 24-bit uncompressed files, the ones the blur works on, are read straight into a
-// Format_BGR888 picture; other depths are read by Qt. Errors are messages without the file name.
-QImage readBitmap(QIODevice& device, QString* error);
-// 24-bit pictures are written as 24-bit files, grey ones as 8-bit files with a grey palette,
-// anything else as Qt writes it.
-bool writeBitmap(const QImage& picture, QIODevice& device, QString* error);
+// BMP files. Uncompressed 24-bit files, the ones the blur works on, are read here; a bitmap of
+// another depth or compression is recognised and left to the caller. Sizes are checked against
+// the file's length before any memory is taken, so a damaged header cannot ask for gigabytes.
+// Problems are messages without the file name.
+enum class BitmapRead { Read, OtherDepth, Failed };
+BitmapRead readBitmap(std::FILE* file, long long fileSize, Bitmap& bitmap, std::string* problem);
+
+// 24-bit pictures as 24-bit files, grey ones as 8-bit files with a grey palette.
+bool writeBitmap(const BitmapView& picture, std::FILE* file, std::string* problem);
 
 } // namespace zastrel

@@ -1,10 +1,7 @@
 #include "blur/JpegCodec.h"
 
-#include <QIODevice>
 #include <csetjmp>
 #include <memory>
-
-#include <cstdio> // jpeglib.h needs FILE
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -13,19 +10,17 @@ namespace zastrel {
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 64 * 1024;
 
-// libjpeg reports a fatal error by calling error_exit, which must not return; it jumps back to
-// the setjmp in the function that called libjpeg, with the message kept for the user.
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
+// setjmp of the function that called libjpeg, keeping the message for the user.
 struct ErrorHandler {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    JDIMENSION declaredWidth;
-    JDIMENSION declaredHeight;
 };
 
-void jumpBack(j_common_ptr info) {
+[[noreturn]] void jumpBack(j_common_ptr info) {
     auto* handler = reinterpret_cast<ErrorHandler*>(info->err);
     info->err->format_message(info, handler->message);
     std::longjmp(handler->jump, 1);
@@ -42,7 +37,7 @@ void installErrorHandler(ErrorHandler& handler) {
 
 struct Source {
     jpeg_source_mgr manager;
-    QIODevice* device;
+    std::FILE* file;
     JOCTET buffer[kBufferSize];
 };
 
@@ -50,13 +45,13 @@ void initSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr info) {
     auto* source = reinterpret_cast<Source*>(info->src);
-    const qint64 got = source->device->read(reinterpret_cast<char*>(source->buffer), kBufferSize);
-    // The end of the file before the end of the picture: an incomplete file is refused rather than
-    // padded with grey the way libjpeg would do it.
-    if (got <= 0)
+    const std::size_t got = std::fread(source->buffer, 1, kBufferSize, source->file);
+    // The end of the file before the end of the picture: the file is refused rather than padded
+    // with grey the way libjpeg's own reader does it.
+    if (got == 0)
         ERREXIT(info, JERR_INPUT_EOF);
     source->manager.next_input_byte = source->buffer;
-    source->manager.bytes_in_buffer = size_t(got);
+    source->manager.bytes_in_buffer = got;
     return TRUE;
 }
 
@@ -68,7 +63,7 @@ void skipInput(j_decompress_ptr info, long count) {
     }
     if (count > 0) {
         source->manager.next_input_byte += count;
-        source->manager.bytes_in_buffer -= size_t(count);
+        source->manager.bytes_in_buffer -= std::size_t(count);
     }
 }
 
@@ -76,7 +71,7 @@ void termSource(j_decompress_ptr) {}
 
 struct Destination {
     jpeg_destination_mgr manager;
-    QIODevice* device;
+    std::FILE* file;
     JOCTET buffer[kBufferSize];
 };
 
@@ -88,8 +83,7 @@ void initDestination(j_compress_ptr info) {
 
 boolean emptyOutput(j_compress_ptr info) {
     auto* destination = reinterpret_cast<Destination*>(info->dest);
-    if (destination->device->write(reinterpret_cast<const char*>(destination->buffer), kBufferSize) !=
-        qint64(kBufferSize))
+    if (std::fwrite(destination->buffer, 1, kBufferSize, destination->file) != kBufferSize)
         ERREXIT(info, JERR_FILE_WRITE);
     initDestination(info);
     return TRUE;
@@ -97,24 +91,25 @@ boolean emptyOutput(j_compress_ptr info) {
 
 void termDestination(j_compress_ptr info) {
     auto* destination = reinterpret_cast<Destination*>(info->dest);
-    const qint64 pending = qint64(kBufferSize - destination->manager.free_in_buffer);
-    if (destination->device->write(reinterpret_cast<const char*>(destination->buffer), pending) != pending)
+    const std::size_t pending = kBufferSize - destination->manager.free_in_buffer;
+    if (std::fwrite(destination->buffer, 1, pending, destination->file) != pending)
         ERREXIT(info, JERR_FILE_WRITE);
 }
 
-// Everything between setjmp and a possible longjmp works on plain data and on objects owned by
-// the caller, so the jump skips no destructor.
 enum class Decoding { Done, Failed, UnsupportedColours, TooLarge };
 
-Decoding decode(QIODevice& device, QImage& picture, ErrorHandler& handler, Source& source) {
+// Between setjmp and a possible longjmp only plain data and objects owned by the caller are
+// touched, so the jump skips no destructor.
+Decoding decode(std::FILE* file, Bitmap& bitmap, ErrorHandler& handler, Source& source) {
     jpeg_decompress_struct info;
     info.err = &handler.manager;
     if (setjmp(handler.jump)) {
         jpeg_destroy_decompress(&info);
+        bitmap = Bitmap();
         return Decoding::Failed;
     }
     jpeg_create_decompress(&info);
-    source.device = &device;
+    source.file = file;
     source.manager.init_source = initSource;
     source.manager.fill_input_buffer = fillInput;
     source.manager.skip_input_data = skipInput;
@@ -125,39 +120,37 @@ Decoding decode(QIODevice& device, QImage& picture, ErrorHandler& handler, Sourc
     info.src = &source.manager;
 
     jpeg_read_header(&info, TRUE);
-    QImage::Format format;
+    int bitsPerPixel = 24;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         info.out_color_space = JCS_GRAYSCALE;
-        format = QImage::Format_Grayscale8;
+        bitsPerPixel = 8;
         break;
     case JCS_YCbCr:
     case JCS_RGB:
         info.out_color_space = JCS_EXT_BGR;
-        format = QImage::Format_BGR888;
         break;
     default:
         jpeg_destroy_decompress(&info);
         return Decoding::UnsupportedColours;
     }
     jpeg_start_decompress(&info);
-    handler.declaredWidth = info.output_width;
-    handler.declaredHeight = info.output_height;
-    picture = QImage(int(info.output_width), int(info.output_height), format);
-    if (picture.isNull()) {
+    if (!bitmap.allocate(info.output_width, info.output_height, bitsPerPixel)) {
+        std::snprintf(handler.message, sizeof handler.message, "%u × %u", info.output_width,
+                      info.output_height);
         jpeg_destroy_decompress(&info);
         return Decoding::TooLarge;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.scanLine(int(info.output_scanline));
+        JSAMPROW row = bitmap.row(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
-    // The rest of the file (normally just the end marker) is not needed.
+    // What follows the last row (normally just the end marker) is not needed.
     jpeg_destroy_decompress(&info);
     return Decoding::Done;
 }
 
-bool encode(const QImage& picture, QIODevice& device, int quality, ErrorHandler& handler,
+bool encode(const BitmapView& picture, std::FILE* file, int quality, ErrorHandler& handler,
             Destination& destination) {
     jpeg_compress_struct info;
     info.err = &handler.manager;
@@ -166,22 +159,22 @@ bool encode(const QImage& picture, QIODevice& device, int quality, ErrorHandler&
         return false;
     }
     jpeg_create_compress(&info);
-    destination.device = &device;
+    destination.file = file;
     destination.manager.init_destination = initDestination;
     destination.manager.empty_output_buffer = emptyOutput;
     destination.manager.term_destination = termDestination;
     info.dest = &destination.manager;
 
-    info.image_width = JDIMENSION(picture.width());
-    info.image_height = JDIMENSION(picture.height());
-    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
+    const bool grey = picture.bitsPerPixel == 8;
     info.input_components = grey ? 1 : 3;
     info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(info.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(picture.row(int(info.next_scanline)));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -191,52 +184,39 @@ bool encode(const QImage& picture, QIODevice& device, int quality, ErrorHandler&
 
 } // namespace
 
-QImage readJpeg(QIODevice& device, QString* error) {
+bool readJpeg(std::FILE* file, Bitmap& bitmap, std::string* problem) {
     ErrorHandler handler;
     installErrorHandler(handler);
     auto source = std::make_unique<Source>();
-    QImage picture;
-    switch (decode(device, picture, handler, *source)) {
+    switch (decode(file, bitmap, handler, *source)) {
     case Decoding::Done:
-        return picture;
+        return true;
     case Decoding::UnsupportedColours:
-        *error = QStringLiteral("JPEG v barevném prostoru CMYK nebo YCCK nelze převést na bitmapu");
+        *problem = "JPEG v barevném prostoru CMYK nebo YCCK nelze převést na bitmapu";
         break;
     case Decoding::TooLarge:
-        *error = QStringLiteral("obrázek %1 × %2 bodů je příliš velký, nelze pro něj vyhradit paměť")
-                     .arg(handler.declaredWidth)
-                     .arg(handler.declaredHeight);
+        *problem =
+            std::string("obrázek ") + handler.message + " bodů je příliš velký, nelze pro něj vyhradit paměť";
         break;
     case Decoding::Failed:
-        *error = QStringLiteral("chyba JPEG: %1").arg(QString::fromLocal8Bit(handler.message));
+        *problem = std::string("chyba JPEG: ") + handler.message;
         break;
     }
-    return {};
+    return false;
 }
 
-bool writeJpeg(const QImage& picture, QIODevice& device, int quality, QString* error) {
-    if (picture.isNull()) {
-        *error = QStringLiteral("není co uložit");
+bool writeJpeg(const BitmapView& picture, std::FILE* file, int quality, std::string* problem) {
+    if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
+        *problem = "není co uložit";
         return false;
-    }
-    const QImage* source = &picture;
-    QImage converted;
-    if (picture.format() != QImage::Format_BGR888 && picture.format() != QImage::Format_Grayscale8) {
-        converted = picture.convertToFormat(QImage::Format_BGR888);
-        if (converted.isNull()) {
-            *error = QStringLiteral("nedostatek paměti");
-            return false;
-        }
-        source = &converted;
     }
     ErrorHandler handler;
     installErrorHandler(handler);
     auto destination = std::make_unique<Destination>();
-    if (encode(*source, device, quality, handler, *destination))
+    if (encode(picture, file, quality, handler, *destination))
         return true;
-    *error = handler.manager.msg_code == JERR_FILE_WRITE && !device.errorString().isEmpty()
-                 ? device.errorString()
-                 : QStringLiteral("chyba JPEG: %1").arg(QString::fromLocal8Bit(handler.message));
+    *problem = handler.manager.msg_code == JERR_FILE_WRITE ? std::string("zápis selhal")
+                                                           : std::string("chyba JPEG: ") + handler.message;
     return false;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include <cstdio>
+#include <string>
 
-class QIODevice;
+#include "blur/Bitmap.h"
 
 namespace zastrel {
 
-// JPEG through libjpeg. A colour file decodes to Format_BGR888, a grey one to Format_Grayscale8.
-// A file that ends early is an error, not a picture with a grey bottom. Errors are messages
-// without the file name.
-QImage readJpeg(QIODevice& device, QString* error);
-// Baseline JPEG of the given quality; grey pictures stay grey.
-bool writeJpeg(const QImage& picture, QIODevice& device, int quality, QString* error);
+// JPEG through libjpeg. A colour file decodes to 24 bits per pixel, a grey one to 8. A file that
+// ends early is an error, not a picture with a grey bottom. Problems are messages without the
+// file name.
+bool readJpeg(std::FILE* file, Bitmap& bitmap, std::string* problem);
+// A baseline JPEG of the given quality; grey pictures stay grey.
+bool writeJpeg(const BitmapView& picture, std::FILE* file, int quality, std::string* problem);
 
 } // namespace zastrel

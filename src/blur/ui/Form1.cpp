@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -9,11 +10,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "blur/CommandLine.h"
 #include "blur/GaussianBlur.h"
-#include "blur/Handshake.h"
-#include "blur/PictureFiles.h"
+#include "blur/ui/CommandLine.h"
+#include "blur/ui/Handshake.h"
 #include "blur/ui/PictureArea.h"
+#include "blur/ui/PictureImage.h"
 #include "blur/ui/RadiusSpinBox.h"
 #include "blur/ui/ToolDialogs.h"
 
@@ -99,7 +100,7 @@ void Form1::FormCreate() {
 
 bool Form1::loadPicture(const QString& path) {
     QString error;
-    QImage loaded = zastrel::loadPicture(path, &error);
+    QImage loaded = loadPictureImage(path, &error);
     if (loaded.isNull()) {
         m_dialogs.error(error);
         return false;
@@ -110,7 +111,7 @@ bool Form1::loadPicture(const QString& path) {
 
 void Form1::setPicture(QImage picture) {
     m_picture = std::move(picture);
-    m_image1->showPicture(m_picture);
+    m_image1->showPicture(&m_picture);
 }
 
 void Form1::ToolButton1Click() {
@@ -124,20 +125,8 @@ void Form1::ToolButton2Click() {
     QString error;
     if (!m_exchangePath.isEmpty()) {
         // With nothing loaded the exchange file is left as it is: the designer gets back what it sent.
-        bool saved = true;
-        if (!m_picture.isNull()) {
-            switch (exchangeFormatFor(m_exchangePath)) {
-            case ExchangeFormat::Bitmap:
-                saved = saveBitmap(m_picture, m_exchangePath, &error);
-                break;
-            case ExchangeFormat::Jpeg:
-                saved = saveJpeg(m_picture, m_exchangePath, kJpegQuality, &error);
-                break;
-            case ExchangeFormat::Nothing:
-                break;
-            }
-        }
-        if (!saved) {
+        const ExchangeFormat format = exchangeFormatFor(QFile::encodeName(m_exchangePath).toStdString());
+        if (!m_picture.isNull() && !savePictureImage(m_picture, m_exchangePath, format, &error)) {
             m_dialogs.error(error);
             return;
         }
@@ -150,21 +139,21 @@ void Form1::ToolButton2Click() {
     }
     const QString path =
         m_dialogs.saveFile({QStringLiteral("Uložit obrázek"), kSaveFilter, QStringLiteral("bmp")});
-    if (!path.isEmpty() && !saveBitmap(m_picture, path, &error))
+    if (!path.isEmpty() && !savePictureImage(m_picture, path, ExchangeFormat::Bitmap, &error))
         m_dialogs.error(error);
 }
 
 void Form1::BitBtn1Click() {
     const int radius = m_val->typedRadius();
     if (!isBitmap24(m_picture)) {
-        m_dialogs.information(kNot24BitMessage);
+        m_dialogs.information(QString::fromUtf8(kNot24BitMessage));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Without memory for its buffers the blur does nothing, as any failure of it ends silently.
     gaussianBlur(m_picture.bits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(), radius);
     QApplication::restoreOverrideCursor();
-    m_image1->showPicture(m_picture);
+    m_image1->showPicture(&m_picture);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

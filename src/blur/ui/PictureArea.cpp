@@ -8,7 +8,7 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureArea::showPicture(const QImage& picture) {
+void PictureArea::showPicture(const QImage* picture) {
     m_picture = picture;
     m_scaled = QImage();
     update();
@@ -21,10 +21,10 @@ void PictureArea::resizeEvent(QResizeEvent*) {
 void PictureArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (m_picture.isNull() || width() <= 0 || height() <= 0)
+    if (m_picture == nullptr || m_picture->isNull() || width() <= 0 || height() <= 0)
         return;
     if (m_scaled.isNull())
-        m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = m_picture->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter.drawImage(0, 0, m_scaled);
 }
 

@@ -11,16 +11,17 @@ class PictureArea : public QWidget {
 public:
     explicit PictureArea(QWidget* parent = nullptr);
 
-    // Call after every change of the picture's pixels or its replacement.
-    void showPicture(const QImage& picture);
+    // Shows `picture` (owned by the window, or null for none); call again after every change of
+    // its pixels.
+    void showPicture(const QImage* picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage m_picture; // shares the window's pixels until they change
-    QImage m_scaled;  // the picture at the area's size, made once per change
+    const QImage* m_picture = nullptr; // not shared, so the blur never makes Qt copy the pixels
+    QImage m_scaled;                   // the picture at the area's size, made once per change
 };
 
 } // namespace zastrel

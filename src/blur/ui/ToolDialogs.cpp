@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "blur/FileFilter.h"
+#include "blur/ui/FileFilter.h"
 
 namespace zastrel {
 

@@ -1,4 +1,4 @@
-#include "blur/Handshake.h"
+#include "blur/ui/Handshake.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "blur/FileFilter.h"
+#include "blur/ui/FileFilter.h"
 
 #include <QRegularExpression>
 #include <QStringList>
