@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<Disc> discs(40);
     for (Disc& d : discs)
-        d = {unit(random) * width, unit(random) * height, (0.02f + 0.1f * unit(random)) * height,
+        d = {unit(random) * width,
+             unit(random) * height,
+             (0.02f + 0.1f * unit(random)) * height,
              {255 * unit(random), 255 * unit(random), 255 * unit(random)}};
     for (int y = 0; y < height; ++y) {
         uchar* row = picture.scanLine(y);

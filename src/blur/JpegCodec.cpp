@@ -28,9 +28,17 @@ struct ErrorHandler {
 
 void stayQuiet(j_common_ptr) {}
 
+// Missing picture data is only a warning to libjpeg, which fills the rest with grey (so a few
+// bytes declaring 65000 x 65000 pixels would decode into gigabytes of grey): here it is an error.
+void refuseMissingData(j_common_ptr info, int level) {
+    if (level < 0 && (info->err->msg_code == JWRN_HIT_MARKER || info->err->msg_code == JWRN_JPEG_EOF))
+        info->err->error_exit(info);
+}
+
 void installErrorHandler(ErrorHandler& handler) {
     jpeg_std_error(&handler.manager);
     handler.manager.error_exit = jumpBack;
+    handler.manager.emit_message = refuseMissingData;
     handler.manager.output_message = stayQuiet;
     handler.message[0] = '\0';
 }

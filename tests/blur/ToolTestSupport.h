@@ -22,8 +22,11 @@ namespace zastrel::testing {
 class IsolatedHome {
 public:
     IsolatedHome() : m_previous(QDir::currentPath()) {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"})
             qputenv(name, QFile::encodeName(folder(QString::fromLatin1(name).toLower())));
+        QFile::setPermissions(folder(QStringLiteral("xdg_runtime_dir")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir::setCurrent(folder(QStringLiteral("work")));
     }
     ~IsolatedHome() { QDir::setCurrent(m_previous); }
@@ -139,10 +142,10 @@ inline bool writeAll(const QString& path, const QByteArray& bytes) {
 } // namespace zastrel::testing
 
 // A Qt Test main that isolates the test before the application exists.
-#define ZASTREL_TEST_MAIN(TestClass)                                                                   \
-    int main(int argc, char** argv) {                                                                  \
-        zastrel::testing::IsolatedHome home;                                                           \
-        QApplication app(argc, argv);                                                                  \
-        TestClass test;                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                        \
+#define ZASTREL_TEST_MAIN(TestClass)                                                                         \
+    int main(int argc, char** argv) {                                                                        \
+        zastrel::testing::IsolatedHome home;                                                                 \
+        QApplication app(argc, argv);                                                                        \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

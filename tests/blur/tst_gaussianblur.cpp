@@ -50,7 +50,8 @@ void TestGaussianBlur::kernelOfRadiusOne() {
     const float expected[] = {0.0545f, 0.2442f, 0.4026f, 0.2442f, 0.0545f};
     double sum = 0.0;
     for (int t = 0; t < 5; ++t) {
-        QVERIFY2(std::abs(kernel->weights[t] - expected[t]) < 1e-4f, qPrintable(QString::number(kernel->weights[t])));
+        QVERIFY2(std::abs(kernel->weights[t] - expected[t]) < 1e-4f,
+                 qPrintable(QString::number(kernel->weights[t])));
         sum += kernel->weights[t];
     }
     QVERIFY(std::abs(sum - 1.0) < 1e-6);
@@ -100,7 +101,8 @@ void TestGaussianBlur::matchesReference() {
             continue;
         for (int threads : {1, 2, 3}) {
             std::vector<std::uint8_t> pixels = original;
-            QVERIFY(gaussianBlur(pixels.data(), width, height, std::ptrdiff_t(stride), radius, {simd, threads}));
+            QVERIFY(
+                gaussianBlur(pixels.data(), width, height, std::ptrdiff_t(stride), radius, {simd, threads}));
             const auto mismatch = std::mismatch(pixels.begin(), pixels.end(), expected.begin());
             if (mismatch.first != pixels.end()) {
                 const std::size_t at = std::size_t(mismatch.first - pixels.begin());
@@ -128,7 +130,8 @@ void TestGaussianBlur::uniformAreaStaysUniformAndAtMostTwoLevelsDarker() {
     QFETCH(int, level);
     for (int radius = 1; radius <= 10; ++radius) {
         QImage picture = makePicture(64, 48, Pattern::Uniform, level);
-        QVERIFY(gaussianBlur(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), radius));
+        QVERIFY(
+            gaussianBlur(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), radius));
         const int result = picture.constScanLine(0)[0];
         QVERIFY2(result <= level && result >= std::max(0, level - 2),
                  qPrintable(QStringLiteral("radius %1: %2").arg(radius).arg(result)));
