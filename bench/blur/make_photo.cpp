@@ -2,11 +2,14 @@
 // texture and sensor-like noise) as a 24-bit BMP and as a JPEG of quality 95.
 // Usage: zastrel_make_photo WIDTH HEIGHT OUT.bmp OUT.jpg
 
-#include <QImage>
-#include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "blur/PictureFiles.h"
 
@@ -17,8 +20,8 @@ int main(int argc, char** argv) {
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
-    QImage picture(width, height, QImage::Format_BGR888);
-    if (picture.isNull()) {
+    zastrel::Bitmap picture;
+    if (!picture.allocate(width, height, 24)) {
         std::fprintf(stderr, "cannot allocate %d x %d\n", width, height);
         return 1;
     }
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
              (0.02f + 0.1f * unit(random)) * height,
              {255 * unit(random), 255 * unit(random), 255 * unit(random)}};
     for (int y = 0; y < height; ++y) {
-        uchar* row = picture.scanLine(y);
+        std::uint8_t* row = picture.row(y);
         const float v = float(y) / height;
         for (int x = 0; x < width; ++x) {
             const float u = float(x) / width;
@@ -52,13 +55,13 @@ int main(int argc, char** argv) {
             }
             const float texture = 10 * std::sin(0.9f * x) * std::sin(0.7f * y);
             for (int k = 0; k < 3; ++k)
-                row[3 * x + k] = uchar(std::clamp(c[k] + texture + noise(random), 0.0f, 255.0f));
+                row[3 * x + k] = std::uint8_t(std::clamp(c[k] + texture + noise(random), 0.0f, 255.0f));
         }
     }
-    QString error;
-    if (!zastrel::saveBitmap(picture, QString::fromLocal8Bit(argv[3]), &error) ||
-        !zastrel::saveJpeg(picture, QString::fromLocal8Bit(argv[4]), zastrel::kJpegQuality, &error)) {
-        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    std::string error;
+    const zastrel::BitmapView view = zastrel::BitmapView::of(picture);
+    if (!zastrel::saveBitmap(view, argv[3], &error) || !zastrel::saveJpeg(view, argv[4], zastrel::kJpegQuality, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;
