@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -18,8 +20,9 @@ constexpr int kRowsPerChunk = 8;
 // Below this many pixels a second thread costs more than it saves.
 constexpr std::size_t kPixelsPerThread = 1 << 16;
 // The column pass keeps 2K + 1 rows of one block of columns, as doubles, in a ring; blocks are
-// sized so that the ring stays within the processor's second-level cache.
-constexpr std::size_t kRingBytes = 256 * 1024;
+// sized so that the ring stays within the processor's first-level data cache.
+constexpr std::size_t kRingBytes = 32 * 1024;
+constexpr std::size_t kMinBlockBytes = 64;
 
 void widen(const std::uint8_t* in, double* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -43,15 +46,33 @@ struct Kernel {
     ConvolveLine convolve;
 };
 
+// Doubles on cache-line boundaries, so that vector loads of the ring's rows do not straddle lines.
+class AlignedDoubles {
+public:
+    void resize(std::size_t count) {
+        const std::size_t bytes = (count * sizeof(double) + 63) / 64 * 64;
+        m_data.reset(static_cast<double*>(std::aligned_alloc(64, bytes)));
+        if (!m_data)
+            throw std::bad_alloc();
+    }
+    double* data() const { return m_data.get(); }
+
+private:
+    struct Free {
+        void operator()(double* p) const { std::free(p); }
+    };
+    std::unique_ptr<double, Free> m_data;
+};
+
 // One thread's working memory, allocated before any pixel changes.
 struct Workspace {
-    std::vector<double> buffer;
+    AlignedDoubles buffer;
     std::vector<const double*> sources;
 };
 
 std::size_t columnBlockBytes(const Kernel& kernel, const Picture& picture) {
     const std::size_t fitting = kRingBytes / (sizeof(double) * static_cast<std::size_t>(kernel.taps));
-    const std::size_t block = std::max<std::size_t>(64, fitting / 64 * 64);
+    const std::size_t block = std::max(kMinBlockBytes, fitting / kMinBlockBytes * kMinBlockBytes);
     return std::min(block, picture.lineBytes());
 }
 

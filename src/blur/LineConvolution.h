@@ -7,12 +7,14 @@ namespace zastrel {
 
 // out[b] = the byte of the sum over t = 0 .. taps - 1 of weights[t] * sources[t][b], for b in
 // [0, count). The sum starts at zero and adds the terms in the order of t, in double precision,
-// every product rounded before it is added (no fused multiply-add), so every implementation gives
-// the same bytes. The byte is 0 below 0, 255 from 255 on, the integer part in between.
+// so every implementation gives the same bytes. (The weights are floats and the sources whole
+// numbers 0 to 255, so every product is exact in double and a fused multiply-add rounds exactly
+// like a multiplication followed by an addition.) The byte is 0 below 0, 255 from 255 on, the
+// integer part in between.
 using ConvolveLine = void (*)(const double* const* sources, const double* weights, int taps,
                               std::uint8_t* out, std::size_t count);
 
-enum class SimdLevel { Portable, Sse2, Avx2, Avx512 };
+enum class SimdLevel { Portable, Sse2, Avx2, Avx512 }; // Avx2 includes FMA
 
 const char* simdLevelName(SimdLevel level);
 // The levels this processor can run, the portable one first and the best last.

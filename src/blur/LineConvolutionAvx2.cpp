@@ -1,4 +1,4 @@
-// Compiled with -mavx2 (and without FMA); called only when the processor has AVX2.
+// Compiled with -mavx2 -mfma; called only when the processor has both.
 #include "blur/LineConvolution.h"
 #include "blur/LineConvolutionLoops.h"
 
@@ -9,12 +9,12 @@ namespace zastrel {
 namespace {
 struct Avx2 {
     using V = __m256d;
+    static constexpr int sums = 8;
     static constexpr std::size_t lanes = 4;
     static V zero() { return _mm256_setzero_pd(); }
     static V broadcast(double x) { return _mm256_set1_pd(x); }
     static V load(const double* p) { return _mm256_loadu_pd(p); }
-    static V add(V a, V b) { return _mm256_add_pd(a, b); }
-    static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V addProduct(V sum, V w, V x) { return _mm256_fmadd_pd(w, x, sum); }
     static void storeBytes(V sum, std::uint8_t* out) {
         const V clamped = _mm256_max_pd(_mm256_min_pd(sum, _mm256_set1_pd(255.0)), _mm256_setzero_pd());
         const __m128i words = _mm256_cvttpd_epi32(clamped);

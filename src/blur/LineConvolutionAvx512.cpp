@@ -1,5 +1,4 @@
-// Compiled with -mavx512f; called only when the processor has AVX-512F. AVX-512F includes fused
-// multiply-add, so this file (like every blur file) is compiled with -ffp-contract=off.
+// Compiled with -mavx512f; called only when the processor has AVX-512F.
 #include "blur/LineConvolution.h"
 #include "blur/LineConvolutionLoops.h"
 
@@ -9,12 +8,12 @@ namespace zastrel {
 namespace {
 struct Avx512 {
     using V = __m512d;
+    static constexpr int sums = 8;
     static constexpr std::size_t lanes = 8;
     static V zero() { return _mm512_setzero_pd(); }
     static V broadcast(double x) { return _mm512_set1_pd(x); }
     static V load(const double* p) { return _mm512_loadu_pd(p); }
-    static V add(V a, V b) { return _mm512_add_pd(a, b); }
-    static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+    static V addProduct(V sum, V w, V x) { return _mm512_fmadd_pd(w, x, sum); }
     static void storeBytes(V sum, std::uint8_t* out) {
         const V clamped = _mm512_max_pd(_mm512_min_pd(sum, _mm512_set1_pd(255.0)), _mm512_setzero_pd());
         const __m256i words = _mm512_cvttpd_epi32(clamped);

@@ -27,35 +27,42 @@ inline void convolveScalarTail(const double* const* sources, const double* weigh
     }
 }
 
-// Vec supplies: type V, lanes, zero(), broadcast(double), load(const double*), add, mul,
+// Vec supplies: type V, lanes, sums (how many sums to keep in flight to hide the latency of the
+// adder), zero(), broadcast(double), load(const double*), addProduct(sum, w, x) = sum + w * x,
 // storeBytes(V, uint8_t*) (clamp to 0..255, truncate, store `lanes` bytes).
 // Neighbouring outputs go into the lanes; each lane adds its own terms in the order of t.
+//
+// addProduct may be a fused multiply-add: a weight is a float (24 significant bits) and a
+// channel value has 8 bits, so w * x is exact in double and rounding it first changes nothing;
+// fused or not, each addition is rounded once, in the same order, and gives the same bits.
 template <class Vec>
 void convolveVectorised(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                         std::size_t count) {
     using V = typename Vec::V;
     constexpr std::size_t lanes = Vec::lanes;
-    constexpr std::size_t step = 4 * lanes; // four sums in flight hide the adder's latency
+    constexpr int sums = Vec::sums;
+    constexpr std::size_t step = sums * lanes;
     std::size_t b = 0;
     for (; b + step <= count; b += step) {
-        V s0 = Vec::zero(), s1 = Vec::zero(), s2 = Vec::zero(), s3 = Vec::zero();
+        V s[sums];
+#pragma GCC unroll 16
+        for (int u = 0; u < sums; ++u)
+            s[u] = Vec::zero();
         for (int t = 0; t < taps; ++t) {
             const V w = Vec::broadcast(weights[t]);
             const double* p = sources[t] + b;
-            s0 = Vec::add(s0, Vec::mul(w, Vec::load(p)));
-            s1 = Vec::add(s1, Vec::mul(w, Vec::load(p + lanes)));
-            s2 = Vec::add(s2, Vec::mul(w, Vec::load(p + 2 * lanes)));
-            s3 = Vec::add(s3, Vec::mul(w, Vec::load(p + 3 * lanes)));
+#pragma GCC unroll 16
+            for (int u = 0; u < sums; ++u)
+                s[u] = Vec::addProduct(s[u], w, Vec::load(p + u * lanes));
         }
-        Vec::storeBytes(s0, out + b);
-        Vec::storeBytes(s1, out + b + lanes);
-        Vec::storeBytes(s2, out + b + 2 * lanes);
-        Vec::storeBytes(s3, out + b + 3 * lanes);
+#pragma GCC unroll 16
+        for (int u = 0; u < sums; ++u)
+            Vec::storeBytes(s[u], out + b + u * lanes);
     }
     for (; b + lanes <= count; b += lanes) {
         V s = Vec::zero();
         for (int t = 0; t < taps; ++t)
-            s = Vec::add(s, Vec::mul(Vec::broadcast(weights[t]), Vec::load(sources[t] + b)));
+            s = Vec::addProduct(s, Vec::broadcast(weights[t]), Vec::load(sources[t] + b));
         Vec::storeBytes(s, out + b);
     }
     convolveScalarTail(sources, weights, taps, out, b, count);

@@ -36,7 +36,7 @@ bool processorHas(SimdLevel level) {
     case SimdLevel::Sse2:
         return __builtin_cpu_supports("sse2");
     case SimdLevel::Avx2:
-        return __builtin_cpu_supports("avx2");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     case SimdLevel::Avx512:
         return __builtin_cpu_supports("avx512f");
     }

@@ -9,12 +9,12 @@ namespace zastrel {
 namespace {
 struct Sse2 {
     using V = __m128d;
+    static constexpr int sums = 4;
     static constexpr std::size_t lanes = 2;
     static V zero() { return _mm_setzero_pd(); }
     static V broadcast(double x) { return _mm_set1_pd(x); }
     static V load(const double* p) { return _mm_loadu_pd(p); }
-    static V add(V a, V b) { return _mm_add_pd(a, b); }
-    static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V addProduct(V sum, V w, V x) { return _mm_add_pd(sum, _mm_mul_pd(w, x)); }
     static void storeBytes(V sum, std::uint8_t* out) {
         const V clamped = _mm_max_pd(_mm_min_pd(sum, _mm_set1_pd(255.0)), _mm_setzero_pd());
         const __m128i words = _mm_cvttpd_epi32(clamped);
