@@ -73,9 +73,9 @@ for entry in "${commands[@]}"; do
         'BEGIN { printf "%-16s %10.3f %9.3f %12d %13.2fx\n", n, m, s, p, p * 1024 / d }'
 done
 echo
-for kind in jpg bmp; do
-    awk -v z="${mean[zastrel r5 $kind]}" -v v="${mean[vips s5 $kind]}" -v m="${mean[magick s5 $kind]}" -v k="$kind" \
-        'BEGIN { printf "%s radius 5: zastrel/vips %.2f (goal <= 1.5 for jpg), magick/zastrel %.1f (goal >= 10 for jpg)\n", k, z / v, m / z }'
-done
+awk -v z="${mean[zastrel r5 jpg]}" -v v="${mean[vips s5 jpg]}" -v m="${mean[magick s5 jpg]}" \
+    'BEGIN { printf "JPEG, radius 5: zastrel/vips %.2f (goal <= 1.5), magick/zastrel %.1f (goal >= 10)\n", z / v, m / z }'
+awk -v z="${mean[zastrel r5 bmp]}" -v v="${mean[vips s5 bmp]}" -v m="${mean[magick s5 bmp]}" \
+    'BEGIN { printf "BMP, radius 5:  zastrel/vips %.2f, magick/zastrel %.1f\n", z / v, m / z }'
 awk -v p="${peak[zastrel r5 jpg]}" -v d="$decoded" \
     'BEGIN { printf "zastrel peak memory on the JPEG: %.1f%% above the decoded picture (goal <= 10%%)\n", (p * 1024 / d - 1) * 100 }'

@@ -1,6 +1,7 @@
 #include "blur/Bitmap.h"
 
 #include <limits>
+#include <unistd.h>
 
 namespace zastrel {
 
@@ -18,6 +19,12 @@ bool Bitmap::allocate(long long width, long long height, int bitsPerPixel) {
         return false;
     const std::size_t rowBytes = paddedRowBytes(width, bitsPerPixel);
     if (std::size_t(height) > std::numeric_limits<std::size_t>::max() / rowBytes)
+        return false;
+    // Memory the system would only promise (overcommit) and then fail to deliver while the picture
+    // is being filled is refused up front: nothing larger than the machine's memory.
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && rowBytes * std::size_t(height) / std::size_t(pageSize) >= std::size_t(pages))
         return false;
     auto* block = static_cast<std::uint8_t*>(std::malloc(rowBytes * std::size_t(height)));
     if (block == nullptr)
