@@ -3,7 +3,7 @@
 QColor toQColor(qint32 value) {
     if (value < 0) {
         switch (quint32(value) & 0xFFu) {
-        case 4: // menu
+        case 4:  // menu
         case 15: // button face
             return QColor(240, 240, 240);
         case 5: // window

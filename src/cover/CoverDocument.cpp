@@ -1,7 +1,8 @@
 #include "cover/CoverDocument.h"
 
 namespace {
-TextElement makeText(const char* name, ElementRect rect, FontSpec font, Alignment alignment, bool memo = false) {
+TextElement makeText(const char* name, ElementRect rect, FontSpec font, Alignment alignment,
+                     bool memo = false) {
     TextElement t;
     t.name = QString::fromLatin1(name);
     t.rect = rect;
@@ -32,7 +33,8 @@ PictureElement makePicture(const char* name, ElementRect rect) {
 } // namespace
 
 QString pictureTypeOf(const QString& sourceName) {
-    const qsizetype cut = std::max(sourceName.lastIndexOf(QLatin1Char('/')), sourceName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(sourceName.lastIndexOf(QLatin1Char('/')), sourceName.lastIndexOf(QLatin1Char('\\')));
     const QString fileName = sourceName.mid(cut + 1);
     return fileName.right(4);
 }
@@ -67,9 +69,9 @@ CoverDocument::CoverDocument() {
 
     const std::array<const char*, 4> discNames{"TXT1", "txt2", "txt3", "txt4"};
     const std::array<qint32, 4> discColors{wt, Colors::Red, wt, Colors::Green};
-    const std::array<ElementRect, 4> discRects{
-        ElementRect{286, 111, 196, 37}, ElementRect{234, 148, 300, 37}, ElementRect{196, 189, 375, 37},
-        ElementRect{226, 415, 315, 37}};
+    const std::array<ElementRect, 4> discRects{ElementRect{286, 111, 196, 37}, ElementRect{234, 148, 300, 37},
+                                               ElementRect{196, 189, 375, 37},
+                                               ElementRect{226, 415, 315, 37}};
     for (size_t i = 0; i < 4; ++i) {
         disc.texts[i] = makeText(discNames[i], discRects[i],
                                  FontSpec{QStringLiteral("Arial"), 24, -32, discColors[i], StyleBold, 238},
@@ -99,9 +101,9 @@ TextElement* CoverDocument::textByName(const QString& name) {
 }
 
 const TextElement* CoverDocument::textByName(const QString& name) const {
-    for (const TextElement* t : {&MTht, &MThn, &MTn, &MTdn, &MTit, &MTdit, &MTdt, &BTht, &BTno, &BTo, &BTit,
-                                 &BTdt, &BTo2, &BTit2, &disc.texts[0], &disc.texts[1], &disc.texts[2],
-                                 &disc.texts[3]}) {
+    for (const TextElement* t :
+         {&MTht, &MThn, &MTn, &MTdn, &MTit, &MTdit, &MTdt, &BTht, &BTno, &BTo, &BTit, &BTdt, &BTo2, &BTit2,
+          &disc.texts[0], &disc.texts[1], &disc.texts[2], &disc.texts[3]}) {
         if (t->name == name)
             return t;
     }

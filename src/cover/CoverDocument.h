@@ -117,10 +117,10 @@ struct DiscLabel {
 // The six pictures of a project kept beside its file.
 struct ImageSlotInfo {
     int number;
-    const char* typeKey;      // project key of the slot's picture type
-    const char* extension;    // side-file extension
-    const char* element;      // element that shows the picture
-    const char* typeName;     // name under which GetImageType answers for it
+    const char* typeKey;   // project key of the slot's picture type
+    const char* extension; // side-file extension
+    const char* element;   // element that shows the picture
+    const char* typeName;  // name under which GetImageType answers for it
 };
 inline constexpr std::array<ImageSlotInfo, 6> kImageSlots = {{
     {1, "Img1Type", ".im1", "BckImg", "BckImg"},

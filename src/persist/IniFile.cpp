@@ -1,10 +1,10 @@
 #include "persist/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "persist/AtomicFile.h"
 #include "persist/TextCodec.h"
 
 IniFile::IniFile(const QString& path) : m_path(path) {
@@ -36,7 +36,8 @@ bool declaresUtf8(const QByteArray& bytes) {
         if (eq < 0 || line.left(eq).trimmed() != "kodovani")
             continue;
         QByteArray value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return value == "utf-8";
     }
@@ -113,12 +114,18 @@ bool IniFile::contains(const QString& section, const QString& key) const {
     return rawValue(section, key).has_value();
 }
 
+qsizetype IniFile::keyCount(const QString& section) const {
+    const Section* s = findSection(section);
+    return s ? s->firstEntryOfKey.size() : 0;
+}
+
 std::optional<QString> IniFile::readUnlimited(const QString& section, const QString& key) const {
     std::optional<QString> value = rawValue(section, key);
     if (!value)
         return std::nullopt;
     QString v = value->trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -212,6 +219,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
     clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Reading trims blanks and takes off one pair of quotes; a value that would lose either is
+    // written in quotes, so it reads back as it was (older readers take the quotes off too).
+    const bool quoted = clean.size() >= 2 &&
+                        (clean.front() == QLatin1Char('"') || clean.front() == QLatin1Char('\'')) &&
+                        clean.back() == clean.front();
+    if (quoted || clean != clean.trimmed())
+        clean = QLatin1Char('"') + clean + QLatin1Char('"');
     Section& s = sectionForWrite(section);
     const QString folded = fold(key);
     const QString line = key + QLatin1Char('=') + clean;
@@ -263,23 +277,19 @@ bool IniFile::save(QString* error) {
     std::optional<QByteArray> cp1250 = encodeCp1250(text);
     QByteArray bytes;
     if (cp1250) {
-        if (!section.isEmpty() && readString(section, kEncodingKey).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
+        if (!section.isEmpty() &&
+            readString(section, kEncodingKey).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
             writeString(section, kEncodingKey, QStringLiteral("windows-1250"));
             cp1250 = encodeCp1250(composeText());
         }
         bytes = *cp1250;
         m_utf8 = false;
     } else {
-        writeString(section.isEmpty() ? QStringLiteral("Soubor") : section, kEncodingKey, QStringLiteral("UTF-8"));
+        writeString(section.isEmpty() ? QStringLiteral("Soubor") : section, kEncodingKey,
+                    QStringLiteral("UTF-8"));
         bytes = composeText().toUtf8();
         m_utf8 = true;
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(m_path, bytes, error);
 }

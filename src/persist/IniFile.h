@@ -33,13 +33,16 @@ public:
     void reload();
 
     bool contains(const QString& section, const QString& key) const;
+    // Number of distinct keys in a section.
+    qsizetype keyCount(const QString& section) const;
     QString readString(const QString& section, const QString& key, const QString& absent = kAbsentText) const;
     // The whole trimmed, unquoted value without the read limit; nullopt when absent.
     std::optional<QString> readUnlimited(const QString& section, const QString& key) const;
     int readInteger(const QString& section, const QString& key, int absent = kAbsentNumber) const;
     bool readBool(const QString& section, const QString& key, bool absent = false) const;
 
-    // Line breaks in a value would split the line; they are written as blanks.
+    // Line breaks in a value would split the line; they are written as blanks. A value with
+    // blanks at either end, or in a pair of quotes, is written in quotes to read back unchanged.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
@@ -57,8 +60,8 @@ public:
 
 private:
     struct Entry {
-        QString line;   // the line as it stands in the file
-        QString key;    // empty unless the line is a key=value pair
+        QString line; // the line as it stands in the file
+        QString key;  // empty unless the line is a key=value pair
         bool isPair = false;
     };
     struct Section {

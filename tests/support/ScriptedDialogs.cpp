@@ -2,7 +2,9 @@
 
 std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const QString& kind) {
     if (m_answers.empty() || m_answers.front().kind != kind) {
-        unexpected << kind + (m_answers.empty() ? QString() : QStringLiteral(" (expected ") + m_answers.front().kind + QLatin1Char(')'));
+        unexpected << kind + (m_answers.empty() ? QString()
+                                                : QStringLiteral(" (expected ") + m_answers.front().kind +
+                                                      QLatin1Char(')'));
         return std::nullopt;
     }
     Answer a = m_answers.front().answer;
@@ -16,7 +18,8 @@ int ScriptedDialogs::ShowDotaz(const QString& caption, const QString& question, 
     return a ? std::get<int>(*a) : 0;
 }
 
-UserDialogs::ThreeWayAnswer ScriptedDialogs::ShowDotaz2(const QString& caption, const QString& question, int picture) {
+UserDialogs::ThreeWayAnswer ScriptedDialogs::ShowDotaz2(const QString& caption, const QString& question,
+                                                        int picture) {
     asked.push_back({QStringLiteral("ShowDotaz2"), caption, question, picture});
     const auto a = take(QStringLiteral("ShowDotaz2"));
     return a ? std::get<ThreeWayAnswer>(*a) : ThreeWayAnswer{0, true};

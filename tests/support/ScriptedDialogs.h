@@ -32,7 +32,9 @@ public:
     void answerSaveFile(const QString& path) { m_answers.push_back({QStringLiteral("saveFile"), path}); }
     void answerFont(const FontSpec& font) { m_answers.push_back({QStringLiteral("chooseFont"), font}); }
     void cancelFont() { m_answers.push_back({QStringLiteral("chooseFont"), std::monostate{}}); }
-    void answerColor(qint32 color) { m_answers.push_back({QStringLiteral("chooseColor"), ColorAnswer{color}}); }
+    void answerColor(qint32 color) {
+        m_answers.push_back({QStringLiteral("chooseColor"), ColorAnswer{color}});
+    }
     void cancelColor() { m_answers.push_back({QStringLiteral("chooseColor"), std::monostate{}}); }
     void answerFolder(const QString& path) { m_answers.push_back({QStringLiteral("chooseFolder"), path}); }
     void answerMask(const QString& mask) { m_answers.push_back({QStringLiteral("askFileMask"), mask}); }
@@ -48,8 +50,8 @@ public:
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
 
-    QList<Asked> asked;        // every dialog shown, in order
-    QStringList unexpected;    // dialogs that came without a scripted answer, or out of order
+    QList<Asked> asked;     // every dialog shown, in order
+    QStringList unexpected; // dialogs that came without a scripted answer, or out of order
     QList<FileRequest> fileRequests;
     FontSpec lastFontOffered;
     qint32 lastColorOffered = 0;

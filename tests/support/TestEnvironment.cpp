@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <csignal>
+#include <sys/resource.h>
+
 TestEnvironment::TestEnvironment() : m_previousDirectory(QDir::currentPath()) {
     Q_ASSERT(m_dir.isValid());
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
@@ -36,4 +39,20 @@ void TestEnvironment::seedStartDirectory(const QString& folder) {
         QFile::copy(source.filePath(name), QDir(folder).filePath(name));
         QFile(QDir(folder).filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+DiskFullSimulation::DiskFullSimulation(qint64 bytes) {
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_previousSoft = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFullSimulation::~DiskFullSimulation() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previousSoft);
+    setrlimit(RLIMIT_FSIZE, &limit);
 }

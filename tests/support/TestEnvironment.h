@@ -24,12 +24,23 @@ private:
     QString m_previousDirectory;
 };
 
+// While it lives, no file of this process can grow beyond `bytes` (writes fail as on a full
+// disk), whatever rights the test runs with.
+class DiskFullSimulation {
+public:
+    explicit DiskFullSimulation(qint64 bytes);
+    ~DiskFullSimulation();
+
+private:
+    qint64 m_previousSoft = 0;
+};
+
 // A Qt Test main that installs the isolated environment before the application exists.
-#define RAVELUND_TEST_MAIN(TestClass)                                                                  \
-    int main(int argc, char** argv) {                                                                  \
-        TestEnvironment environment;                                                                   \
-        QApplication app(argc, argv);                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
-        TestClass test;                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                        \
+#define RAVELUND_TEST_MAIN(TestClass)                                                                        \
+    int main(int argc, char** argv) {                                                                        \
+        TestEnvironment environment;                                                                         \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

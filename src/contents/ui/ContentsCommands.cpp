@@ -1,0 +1,16 @@
+#include "contents/ui/ContentsCommands.h"
+
+#include "contents/ui/FrmVlozDir.h"
+#include "contents/ui/SearchProgress.h"
+
+ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListing& listing,
+                                                 UserDialogs& dialogs,
+                                                 const ContentsListing::AppendLine& appendLine) {
+    SearchProgress progress(window);
+    return listing.insertFolderContents(dialogs, appendLine, progress.visitor());
+}
+
+ContentsListing::Outcome runInsertFolders(QWidget* window, ContentsListing& listing,
+                                          const ContentsListing::AppendLine& appendLine) {
+    return listing.insertFolders([window] { return TFrmVlozDir::chooseLines(window); }, appendLine);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "contents/ContentsListing.h"
+
+class QWidget;
+class UserDialogs;
+
+// The main window's two contents commands with their windows: `window` owns the dialogs and the
+// progress window. Lines reach the contents list through `appendLine`.
+
+// "Vložit obsah adresáře", for the handler Vloitobsahadrese1Click: mask window, folder browser,
+// search with a busy pointer and, for long searches, a progress window that can stop it.
+ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListing& listing,
+                                                 UserDialogs& dialogs,
+                                                 const ContentsListing::AppendLine& appendLine);
+
+// "Vložit adresáře", for the handler Vloitadrese1Click: the insert-folders window.
+ContentsListing::Outcome runInsertFolders(QWidget* window, ContentsListing& listing,
+                                          const ContentsListing::AppendLine& appendLine);
