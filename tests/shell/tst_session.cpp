@@ -55,6 +55,7 @@ private Q_SLOTS:
     void newAndOpenAskFirst();
     void cancelledOpenChangesNothing();
     void newReadsTheProgramsOwnDefaultProject();
+    void undoAndRedo();
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -321,6 +322,45 @@ void SessionTest::newReadsTheProgramsOwnDefaultProject() {
     m_session->newProject();
     QCOMPARE(m_session->document().MTht.text, QStringLiteral("Výchozí název"));
     QCOMPARE(QDir::currentPath(), m_projects);
+}
+
+void SessionTest::undoAndRedo() {
+    m_session->startUp(QString());
+    QVERIFY(!m_session->canUndo());
+    // Typing in one field without leaving it is one step.
+    for (const QString& typed : {QStringLiteral("N"), QStringLiteral("Ná"), QStringLiteral("Náz")})
+        m_session->setEditFieldText(0, typed);
+    m_session->endMergedStep();
+    m_session->setEditFieldText(0, QStringLiteral("Název"));
+    m_session->toggleOwnSize(1);
+    m_session->setModified(false);
+
+    m_session->undo();
+    QVERIFY(!m_session->document().options.OrIm1);
+    QVERIFY(m_session->isModified());
+    m_session->undo();
+    QCOMPARE(m_session->document().MTht.text, QStringLiteral("Náz"));
+    QCOMPARE(m_session->editField(0), QStringLiteral("Náz"));
+    m_session->undo();
+    QCOMPARE(m_session->document().MTht.text, QStringLiteral("Výchozí název"));
+    QVERIFY(!m_session->canUndo());
+
+    m_session->redo();
+    m_session->redo();
+    QCOMPARE(m_session->document().MTht.text, QStringLiteral("Název"));
+    QVERIFY(m_session->canRedo());
+    // A new edit drops what could be redone.
+    m_session->setEditFieldText(1, QStringLiteral("Interpret"));
+    QVERIFY(!m_session->canRedo());
+
+    // Opening a project starts a new history.
+    const QString other = QDir(m_projects).filePath(QStringLiteral("u.tbp"));
+    writeProject(other, "[SecCD]\r\nMTht-Tx=Jiný\r\n");
+    m_dialogs->answerDotaz2(0);
+    m_dialogs->answerOpenFile(other);
+    m_session->openProject();
+    QVERIFY(!m_session->canUndo());
+    QVERIFY(!m_session->isModified());
 }
 
 RAVELUND_TEST_MAIN(SessionTest)
