@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     const zastrel::BitmapView view = zastrel::BitmapView::of(picture);
-    if (!zastrel::saveBitmap(view, argv[3], &error) || !zastrel::saveJpeg(view, argv[4], zastrel::kJpegQuality, &error)) {
+    if (!zastrel::saveBitmap(view, argv[3], &error) ||
+        !zastrel::saveJpeg(view, argv[4], zastrel::kJpegQuality, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -24,7 +24,8 @@ bool Bitmap::allocate(long long width, long long height, int bitsPerPixel) {
     // is being filled is refused up front: nothing larger than the machine's memory.
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0 && rowBytes * std::size_t(height) / std::size_t(pageSize) >= std::size_t(pages))
+    if (pages > 0 && pageSize > 0 &&
+        rowBytes * std::size_t(height) / std::size_t(pageSize) >= std::size_t(pages))
         return false;
     auto* block = static_cast<std::uint8_t*>(std::malloc(rowBytes * std::size_t(height)));
     if (block == nullptr)
