@@ -24,11 +24,6 @@ constexpr std::size_t kPixelsPerThread = 1 << 16;
 constexpr std::size_t kRingBytes = 32 * 1024;
 constexpr std::size_t kMinBlockBytes = 64;
 
-void widen(const std::uint8_t* in, double* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = in[i];
-}
-
 struct Picture {
     std::uint8_t* pixels;
     int width;
@@ -44,6 +39,7 @@ struct Kernel {
     int taps;
     std::vector<double> weights;
     ConvolveLine convolve;
+    WidenLine widen;
 };
 
 // Doubles on cache-line boundaries, so that vector loads of the ring's rows do not straddle lines.
@@ -83,11 +79,11 @@ void blurRow(const Picture& picture, const Kernel& kernel, int y, Workspace& spa
     const int k = kernel.halfWidth;
     double* line = space.buffer.data();
     for (int p = 0; p < k; ++p)
-        widen(row, line + p * kBytesPerPixel, kBytesPerPixel);
-    widen(row, line + k * kBytesPerPixel, picture.lineBytes());
+        kernel.widen(row, line + p * kBytesPerPixel, kBytesPerPixel);
+    kernel.widen(row, line + k * kBytesPerPixel, picture.lineBytes());
     const std::uint8_t* last = row + (picture.width - 1) * kBytesPerPixel;
     for (int p = 0; p < k; ++p)
-        widen(last, line + (k + picture.width + p) * kBytesPerPixel, kBytesPerPixel);
+        kernel.widen(last, line + (k + picture.width + p) * kBytesPerPixel, kBytesPerPixel);
     kernel.convolve(space.sources.data(), kernel.weights.data(), kernel.taps, row, picture.lineBytes());
 }
 
@@ -108,15 +104,19 @@ void blurColumnBlock(const Picture& picture, const Kernel& kernel, std::size_t x
     auto clampRow = [&](int v) { return std::clamp(v, 0, picture.height - 1); };
 
     for (int v = -k; v <= k; ++v)
-        widen(picture.row(clampRow(v)) + x0, slot(v), width);
+        kernel.widen(picture.row(clampRow(v)) + x0, slot(v), width);
     for (int y = 0; y < picture.height; ++y) {
-        // Term t of the sum belongs to offset j = t - K, which reads row y - j.
-        for (int t = 0; t < kernel.taps; ++t)
-            space.sources[t] = slot(y + k - t);
+        // Term t of the sum belongs to offset j = t - K, which reads row y - j = y + K - t. (Stepping
+        // through the ring saves a division per term.)
+        int index = (y + k) % ringRows;
+        for (int t = 0; t < kernel.taps; ++t) {
+            space.sources[t] = ring + static_cast<std::size_t>(index) * stride;
+            index = index == 0 ? ringRows - 1 : index - 1;
+        }
         kernel.convolve(space.sources.data(), kernel.weights.data(), kernel.taps, picture.row(y) + x0, width);
         if (y + 1 < picture.height) {
             const int incoming = y + k + 1;
-            widen(picture.row(clampRow(incoming)) + x0, slot(incoming), width);
+            kernel.widen(picture.row(clampRow(incoming)) + x0, slot(incoming), width);
         }
     }
 }
@@ -150,7 +150,7 @@ bool gaussianBlur(std::uint8_t* pixels, int width, int height, std::ptrdiff_t by
     const Picture picture{pixels, width, height, bytesPerLine};
     Kernel kernel{gaussian->halfWidth, gaussian->taps(),
                   std::vector<double>(gaussian->weights.begin(), gaussian->weights.end()),
-                  convolveLineFor(options.level)};
+                  convolveLineFor(options.level), widenLineFor(options.level)};
 
     std::size_t threads =
         options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());

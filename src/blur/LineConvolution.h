@@ -14,6 +14,9 @@ namespace zastrel {
 using ConvolveLine = void (*)(const double* const* sources, const double* weights, int taps,
                               std::uint8_t* out, std::size_t count);
 
+// out[i] = in[i] for i in [0, count): the bytes of a line as doubles.
+using WidenLine = void (*)(const std::uint8_t* in, double* out, std::size_t count);
+
 enum class SimdLevel { Portable, Sse2, Avx2, Avx512 }; // Avx2 includes FMA
 
 const char* simdLevelName(SimdLevel level);
@@ -22,18 +25,23 @@ const char* simdLevelName(SimdLevel level);
 bool simdLevelSupported(SimdLevel level);
 SimdLevel bestSimdLevel();
 ConvolveLine convolveLineFor(SimdLevel level);
+WidenLine widenLineFor(SimdLevel level);
 
 // One implementation per instruction set; each lives in a file compiled for that set and is
 // called only when the processor has it.
 void convolveLinePortable(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                           std::size_t count);
+void widenLinePortable(const std::uint8_t* in, double* out, std::size_t count);
 #if defined(__x86_64__) || defined(__i386__)
 void convolveLineSse2(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                       std::size_t count);
+void widenLineSse2(const std::uint8_t* in, double* out, std::size_t count);
 void convolveLineAvx2(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                       std::size_t count);
+void widenLineAvx2(const std::uint8_t* in, double* out, std::size_t count);
 void convolveLineAvx512(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                         std::size_t count);
+void widenLineAvx512(const std::uint8_t* in, double* out, std::size_t count);
 #endif
 
 } // namespace zastrel

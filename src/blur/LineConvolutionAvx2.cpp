@@ -22,12 +22,21 @@ struct Avx2 {
         const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
         std::memcpy(out, &four, sizeof four);
     }
+    static void widen(const std::uint8_t* in, double* out) {
+        std::uint32_t four;
+        std::memcpy(&four, in, sizeof four);
+        _mm256_storeu_pd(out, _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(four)))));
+    }
 };
 } // namespace
 
 void convolveLineAvx2(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                       std::size_t count) {
     convolveVectorised<Avx2>(sources, weights, taps, out, count);
+}
+
+void widenLineAvx2(const std::uint8_t* in, double* out, std::size_t count) {
+    widenVectorised<Avx2>(in, out, count);
 }
 
 } // namespace zastrel

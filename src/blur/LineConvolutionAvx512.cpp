@@ -2,6 +2,7 @@
 #include "blur/LineConvolution.h"
 #include "blur/LineConvolutionLoops.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace zastrel {
@@ -20,12 +21,20 @@ struct Avx512 {
         const __m128i bytes = _mm512_cvtepi32_epi8(_mm512_castsi256_si512(words));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
     }
+    static void widen(const std::uint8_t* in, double* out) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in));
+        _mm512_storeu_pd(out, _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(bytes)));
+    }
 };
 } // namespace
 
 void convolveLineAvx512(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                         std::size_t count) {
     convolveVectorised<Avx512>(sources, weights, taps, out, count);
+}
+
+void widenLineAvx512(const std::uint8_t* in, double* out, std::size_t count) {
+    widenVectorised<Avx512>(in, out, count);
 }
 
 } // namespace zastrel

@@ -29,7 +29,8 @@ inline void convolveScalarTail(const double* const* sources, const double* weigh
 
 // Vec supplies: type V, lanes, sums (how many sums to keep in flight to hide the latency of the
 // adder), zero(), broadcast(double), load(const double*), addProduct(sum, w, x) = sum + w * x,
-// storeBytes(V, uint8_t*) (clamp to 0..255, truncate, store `lanes` bytes).
+// storeBytes(V, uint8_t*) (clamp to 0..255, truncate, store `lanes` bytes), widen(const uint8_t*,
+// double*) (convert `lanes` bytes).
 // Neighbouring outputs go into the lanes; each lane adds its own terms in the order of t.
 //
 // addProduct may be a fused multiply-add: a weight is a float (24 significant bits) and a
@@ -66,6 +67,14 @@ void convolveVectorised(const double* const* sources, const double* weights, int
         Vec::storeBytes(s, out + b);
     }
     convolveScalarTail(sources, weights, taps, out, b, count);
+}
+
+template <class Vec> void widenVectorised(const std::uint8_t* in, double* out, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + Vec::lanes <= count; i += Vec::lanes)
+        Vec::widen(in + i, out + i);
+    for (; i < count; ++i)
+        out[i] = in[i];
 }
 
 } // namespace

@@ -12,6 +12,11 @@ void convolveLinePortable(const double* const* sources, const double* weights, i
     convolveScalarTail(sources, weights, taps, out, 0, count);
 }
 
+void widenLinePortable(const std::uint8_t* in, double* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = in[i];
+}
+
 const char* simdLevelName(SimdLevel level) {
     switch (level) {
     case SimdLevel::Portable:
@@ -86,6 +91,22 @@ ConvolveLine convolveLineFor(SimdLevel level) {
     }
 #endif
     return convolveLinePortable;
+}
+
+WidenLine widenLineFor(SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (level) {
+    case SimdLevel::Portable:
+        return widenLinePortable;
+    case SimdLevel::Sse2:
+        return widenLineSse2;
+    case SimdLevel::Avx2:
+        return widenLineAvx2;
+    case SimdLevel::Avx512:
+        return widenLineAvx512;
+    }
+#endif
+    return widenLinePortable;
 }
 
 } // namespace zastrel

@@ -22,12 +22,24 @@ struct Sse2 {
         const std::uint16_t two = static_cast<std::uint16_t>(_mm_cvtsi128_si32(bytes));
         std::memcpy(out, &two, sizeof two);
     }
+    static void widen(const std::uint8_t* in, double* out) {
+        std::uint16_t two;
+        std::memcpy(&two, in, sizeof two);
+        const __m128i bytes = _mm_cvtsi32_si128(two);
+        const __m128i words =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
+        _mm_storeu_pd(out, _mm_cvtepi32_pd(words));
+    }
 };
 } // namespace
 
 void convolveLineSse2(const double* const* sources, const double* weights, int taps, std::uint8_t* out,
                       std::size_t count) {
     convolveVectorised<Sse2>(sources, weights, taps, out, count);
+}
+
+void widenLineSse2(const std::uint8_t* in, double* out, std::size_t count) {
+    widenVectorised<Sse2>(in, out, count);
 }
 
 } // namespace zastrel
