@@ -312,8 +312,10 @@ void TFrmMain::buildMenus() {
     for (const MenuSpec& menuSpec : kMenus) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(menuSpec.caption));
         menu->setObjectName(QString::fromLatin1(menuSpec.name));
-        // Hints of highlighted items go to the status bar, not into tool tips.
+        // The hint of the highlighted item goes to the status bar, however it was highlighted.
         menu->setToolTipsVisible(false);
+        connect(menu, &QMenu::hovered, this, [this](QAction* item) { ShowHint(item->statusTip()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
         this->*menuSpec.menu = menu;
         for (const MenuItemSpec& spec : menuSpec.items) {
             if (!spec.item) {
