@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlockFormat>
@@ -91,10 +91,11 @@ TFrmInfo::TFrmInfo(QWidget* parent) : QDialog(parent) {
     Verze->setAlignment(Qt::AlignCenter);
     Verze->setGeometry(0, 10, 515, 32);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setToolTip(QStringLiteral("Informační text"));
     Memo1->setReadOnly(true);
+    Memo1->setAcceptRichText(false);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setGeometry(9, 50, 497, 217);
     Memo1->setPlainText(kAboutText);

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QUrl>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // A heading drawn with a raised, three-dimensional look: a light edge above left, a dark one
@@ -43,7 +43,7 @@ public:
     explicit TFrmInfo(QWidget* parent = nullptr);
 
     RaisedLabel* Verze;
-    QPlainTextEdit* Memo1;
+    QTextEdit* Memo1;
     LinkLabel* WebLink;
     LinkLabel* MailLink;
     QPushButton* Button1;
