@@ -250,9 +250,6 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(m_session.caption());
     resize(kRestoredSize);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     buildMenus();
     buildToolBar();
@@ -264,7 +261,12 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Panel1->setMouseTracking(true);
     Panel1->installEventFilter(this);
 
+    // The window itself is white; menu, tool bar and status bar keep the desktop's colours.
     auto* central = new QWidget(this);
+    QPalette white = central->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    central->setPalette(white);
+    central->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -345,7 +347,7 @@ void TFrmMain::buildToolBar() {
     Bar->setToolTip(QStringLiteral("Panel nástrojů"));
     Bar->setStatusTip(Bar->toolTip());
     Bar->setAutoFillBackground(true);
-    Bar->setPalette(QApplication::palette());
+    Bar->setBackgroundRole(QPalette::Button);
     for (const ToolButtonSpec& spec : kToolButtons) {
         auto* button = new QToolButton(Bar);
         button->setObjectName(QString::fromLatin1(spec.name));
