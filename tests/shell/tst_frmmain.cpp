@@ -9,10 +9,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -80,6 +80,7 @@ private slots:
     void startWithoutProject();
     void startWithProject();
     void driverOneGreysOneSideViews();
+    void associationFailureDoesNotStopStartUp();
     void closeWithUnsavedChanges_data();
     void closeWithUnsavedChanges();
     void closeWithoutChangesAsksNothing();
@@ -490,6 +491,23 @@ void TestFrmMain::driverOneGreysOneSideViews() {
     QVERIFY(!window.JenZadni->isEnabled());
     QVERIFY(window.Obstrany1->isEnabled());
     QCOMPARE(UserSettings::readInteger("Drv"), 1);
+}
+
+void TestFrmMain::associationFailureDoesNotStopStartUp() {
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString blocked = QDir(startDirectory).filePath("data-home-is-a-file");
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    ScriptedDialogs dialogs;
+    TFrmMain window(dialogs);
+    qputenv("XDG_DATA_HOME", dataHome);
+    window.show();
+
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked.first().kind, QStringLiteral("error"));
+    QCOMPARE(window.windowTitle(), kUnsaved);
 }
 
 // ---- Closing
