@@ -219,6 +219,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
     clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Reading trims blanks and takes off one pair of quotes; a value that would lose either is
+    // written in quotes, so it reads back as it was (older readers take the quotes off too).
+    const bool quoted = clean.size() >= 2 &&
+                        (clean.front() == QLatin1Char('"') || clean.front() == QLatin1Char('\'')) &&
+                        clean.back() == clean.front();
+    if (quoted || clean != clean.trimmed())
+        clean = QLatin1Char('"') + clean + QLatin1Char('"');
     Section& s = sectionForWrite(section);
     const QString folded = fold(key);
     const QString line = key + QLatin1Char('=') + clean;

@@ -41,7 +41,8 @@ public:
     int readInteger(const QString& section, const QString& key, int absent = kAbsentNumber) const;
     bool readBool(const QString& section, const QString& key, bool absent = false) const;
 
-    // Line breaks in a value would split the line; they are written as blanks.
+    // Line breaks in a value would split the line; they are written as blanks. A value with
+    // blanks at either end, or in a pair of quotes, is written in quotes to read back unchanged.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);

@@ -65,6 +65,16 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
 }
 } // namespace
 
+// Marks changes that are not user edits (loading, the black-and-white handling around a write).
+class QuietEdits {
+public:
+    explicit QuietEdits(CoverSession& session) : m_session(session) { ++m_session.m_quietDepth; }
+    ~QuietEdits() { --m_session.m_quietDepth; }
+
+private:
+    CoverSession& m_session;
+};
+
 CoverSession::CoverSession(UserDialogs& dialogs, QObject* parent)
     : QObject(parent), m_dialogs(dialogs), m_startDirectory(QDir::currentPath()) {
     for (QString& source : m_doc.imageSources)
@@ -106,6 +116,7 @@ void CoverSession::setEditFieldText(int index, const QString& text) {
     QString& field = m_editFields[size_t(index)];
     if (field == text)
         return;
+    recordUndoStep(QStringLiteral("field %1").arg(index));
     field = text;
     FNoSave();
     m_doc.singleLineTexts()[size_t(index)]->text = text;
@@ -152,6 +163,69 @@ void CoverSession::SetDiscImageSource(const QString& source) {
 
 void CoverSession::SetSpineImageSource(const QString& source) {
     m_doc.imageSources[2] = source;
+}
+
+// ---- Undo and redo
+
+namespace {
+constexpr size_t kUndoLimit = 200;
+}
+
+void CoverSession::recordUndoStep(const QString& mergeKey) {
+    if (m_quietDepth > 0)
+        return;
+    if (!mergeKey.isEmpty() && mergeKey == m_lastMergeKey && !m_undo.empty())
+        return;
+    m_lastMergeKey = mergeKey;
+    m_undo.push_back(m_doc);
+    if (m_undo.size() > kUndoLimit)
+        m_undo.erase(m_undo.begin());
+    m_redo.clear();
+    Q_EMIT undoStateChanged();
+}
+
+void CoverSession::restoreSnapshot(CoverDocument snapshot) {
+    m_doc = std::move(snapshot);
+    m_lastMergeKey.clear();
+    {
+        // The edit fields show the texts they belong to again.
+        const auto texts = m_doc.singleLineTexts();
+        for (int i = 0; i < kEditFieldCount; ++i) {
+            QString& field = m_editFields[size_t(i)];
+            if (field != texts[size_t(i)]->text) {
+                field = texts[size_t(i)]->text;
+                Q_EMIT editFieldChanged(i, field);
+            }
+        }
+    }
+    FNoSave();
+    Q_EMIT documentChanged();
+    Q_EMIT undoStateChanged();
+}
+
+void CoverSession::undo() {
+    if (m_undo.empty())
+        return;
+    m_redo.push_back(m_doc);
+    CoverDocument previous = std::move(m_undo.back());
+    m_undo.pop_back();
+    restoreSnapshot(std::move(previous));
+}
+
+void CoverSession::redo() {
+    if (m_redo.empty())
+        return;
+    m_undo.push_back(m_doc);
+    CoverDocument next = std::move(m_redo.back());
+    m_redo.pop_back();
+    restoreSnapshot(std::move(next));
+}
+
+void CoverSession::clearUndoHistory() {
+    m_undo.clear();
+    m_redo.clear();
+    m_lastMergeKey.clear();
+    Q_EMIT undoStateChanged();
 }
 
 // ---- Side files
@@ -298,6 +372,7 @@ void CoverSession::applySpineRule(bool fullForm) {
 // ---- Picture options
 
 void CoverSession::toggleOwnSize(int side) {
+    recordUndoStep();
     bool& option = side == 1 ? m_doc.options.OrIm1 : m_doc.options.OrIm2;
     option = !option;
     FNoSave();
@@ -305,6 +380,7 @@ void CoverSession::toggleOwnSize(int side) {
 }
 
 void CoverSession::toggleTransparency(int side) {
+    recordUndoStep();
     bool& option = side == 1 ? m_doc.options.TrCl1 : m_doc.options.TrCl2;
     option = !option;
     FNoSave();
@@ -312,6 +388,7 @@ void CoverSession::toggleTransparency(int side) {
 }
 
 void CoverSession::toggleBlackAndWhite(int side) {
+    recordUndoStep();
     bool& option = side == 1 ? m_doc.options.GrCl1 : m_doc.options.GrCl2;
     PictureElement& background = side == 1 ? m_doc.MainImg : m_doc.BckImg;
     const int slot = side == 1 ? 2 : 1;
@@ -323,9 +400,10 @@ void CoverSession::toggleBlackAndWhite(int side) {
         Q_EMIT documentChanged();
         return;
     }
-    const Picture grey = convertToGrey(background.picture);
+    QString error;
+    const Picture grey = convertToGrey(background.picture, &error);
     if (grey.isNull()) {
-        m_dialogs.information(QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !"));
+        m_dialogs.information(error);
         return;
     }
     background.picture = grey;
@@ -338,6 +416,7 @@ void CoverSession::toggleBlackAndWhite(int side) {
 
 void CoverSession::ReadProject(const QString& path) {
     using namespace ProjectKeys;
+    const QuietEdits quiet(*this);
     const CurrentDirectoryGuard directory;
     const QString& S = kSection;
 
@@ -419,7 +498,7 @@ void CoverSession::ReadProject(const QString& path) {
     SpineTitle& spine = m_doc.spine;
     setSpinePictureShown(!ini.readBool(S, QStringLiteral("LR-Grd")));
     spine.stretchPicture = ini.readBool(S, QStringLiteral("LR-ImgRoz"));
-    spine.text = ini.readString(S, QStringLiteral("LR-Txt"));
+    spine.text = readLongText(ini, QStringLiteral("LR-Txt"));
     spine.firstColor = ini.readInteger(S, QStringLiteral("LR-Grd-Strt"));
     spine.lastColor = ini.readInteger(S, QStringLiteral("LR-Grd-End"));
     readFont(ini, QStringLiteral("LR"), spine.font);
@@ -550,6 +629,7 @@ bool CoverSession::WriteProject(const QString& path) {
 }
 
 bool CoverSession::writeWithBlackAndWhiteHandling(const QString& path) {
+    const QuietEdits quiet(*this);
     // Side files keep the unconverted picture; the flag tells the reader to convert it again.
     if (m_doc.options.GrCl1) {
         toggleBlackAndWhite(1);
@@ -678,6 +758,7 @@ void CoverSession::newProject() {
     removeIgnoringCase(m_startDirectory, QStringLiteral("default.jpg"));
     if (!askToSaveFirst())
         return;
+    const QuietEdits quiet(*this);
     Q_EMIT placementModeOff();
     emptyMemos();
     clearEditFields();
@@ -702,6 +783,7 @@ void CoverSession::newProject() {
     m_openPath.clear();
     applySpineRule(false);
     ChBL();
+    clearUndoHistory();
 }
 
 void CoverSession::openProject() {
@@ -716,6 +798,7 @@ void CoverSession::openProject() {
     request.defaultSuffix = QStringLiteral("tbp");
     const QString chosen = m_dialogs.openFile(request);
     if (!chosen.isEmpty()) {
+        const QuietEdits quiet(*this);
         const QString path = QFileInfo(chosen).absoluteFilePath();
         // The options are cleared for the new project only once one is chosen, so a cancelled
         // Open leaves the current cover exactly as it was.
@@ -730,6 +813,7 @@ void CoverSession::openProject() {
         copyTextsToEditFields();
         m_named = true;
         setModified(false);
+        clearUndoHistory();
     }
     QDir::setCurrent(directory.path());
     applySpineRule(false);
@@ -737,6 +821,7 @@ void CoverSession::openProject() {
 }
 
 void CoverSession::startUp(const QString& commandLinePath) {
+    const QuietEdits quiet(*this);
     UserSettings::writeInteger(QStringLiteral("Num"), 0);
     if (UserSettings::readInteger(QStringLiteral("Drv")) < 0)
         UserSettings::writeInteger(QStringLiteral("Drv"), 2);
@@ -758,6 +843,7 @@ void CoverSession::startUp(const QString& commandLinePath) {
         m_named = true;
         setModified(false);
         applySpineRule(false);
+        clearUndoHistory();
         return;
     }
 
@@ -770,4 +856,5 @@ void CoverSession::startUp(const QString& commandLinePath) {
     m_savePath.clear();
     m_openPath.clear();
     clearEditFields();
+    clearUndoHistory();
 }

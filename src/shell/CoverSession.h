@@ -89,6 +89,18 @@ public:
     // The main window is being destroyed.
     void shutdown();
 
+    // ---- Undo and redo: snapshots of the document value.
+    // Call before changing the document. Consecutive steps with the same non-empty merge key
+    // (typing in one field, one drag) make one step until endMergedStep() or another step.
+    void recordUndoStep(const QString& mergeKey = QString());
+    void endMergedStep() { m_lastMergeKey.clear(); }
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    // Going back or forth is an edit like any other: it sets the modified flag.
+    void undo();
+    void redo();
+    void clearUndoHistory();
+
     // ---- Picture options the reader and the picture menus run.
     void toggleOwnSize(int side); // 1 front, 2 back
     void toggleTransparency(int side);
@@ -110,6 +122,7 @@ Q_SIGNALS:
     // New and the layout commands leave the placement mode and release the selection handle.
     void placementModeOff();
     void positionButtonsReleased();
+    void undoStateChanged();
 
 private:
     void setCaption(const QString& caption);
@@ -133,4 +146,13 @@ private:
     QString m_baseName;
     QString m_projectFile;
     std::array<QString, kEditFieldCount> m_editFields;
+
+    void restoreSnapshot(CoverDocument snapshot);
+    std::vector<CoverDocument> m_undo;
+    std::vector<CoverDocument> m_redo;
+    QString m_lastMergeKey;
+    // Loading and writing change the document through the same paths as editing; they are not
+    // steps of their own.
+    int m_quietDepth = 0;
+    friend class QuietEdits;
 };

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void textsOutsideCodePage1250SwitchToUtf8AndBack();
     void failedSaveLeavesOldFile();
     void valueLineBreaksDoNotSplitTheLine();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
     void manyKeysStayFast();
 };
 
@@ -245,6 +247,26 @@ void IniFileTest::valueLineBreaksDoNotSplitTheLine() {
     const IniFile again(QStringLiteral("nl.ini"));
     QCOMPARE(again.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("one two three"));
     QCOMPARE(again.readString(QStringLiteral("S"), QStringLiteral("B")), QStringLiteral("b"));
+}
+
+void IniFileTest::valuesReadBackAsWritten_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "text";
+    QTest::newRow("leading blanks") << "   indented";
+    QTest::newRow("trailing blank") << "3:45 ";
+    QTest::newRow("in double quotes") << "\"citát\"";
+    QTest::newRow("in single quotes") << "'x'";
+    QTest::newRow("one quote") << "\"";
+    QTest::newRow("only blanks") << "   ";
+    QTest::newRow("quote inside") << "Rock \"n\" Roll";
+}
+
+void IniFileTest::valuesReadBackAsWritten() {
+    QFETCH(QString, value);
+    IniFile ini(QStringLiteral("same.ini"));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("A"), value);
+    QVERIFY(ini.save());
+    QCOMPARE(IniFile(QStringLiteral("same.ini")).readString(QStringLiteral("S"), QStringLiteral("A")), value);
 }
 
 void IniFileTest::manyKeysStayFast() {
