@@ -679,6 +679,11 @@ void TestFrmMain::contentsCommandFillsTheList() {
     QCOMPARE(doc.BTo2.text, doc.BTo.lines.join('\n'));
     QVERIFY(window.Fsave2->isEnabled());
     QVERIFY(window.Vloitobsahadrese1->isEnabled());
+
+    // The whole listing goes back in one step.
+    const QStringList before = doc.BTo.lines.mid(0, doc.BTo.lines.size() - 2);
+    window.session().undo();
+    QCOMPARE(window.session().document().BTo.lines, before);
 }
 
 void TestFrmMain::windowCreationStopsAtFailure() {

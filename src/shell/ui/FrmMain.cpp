@@ -528,6 +528,10 @@ void TFrmMain::Konec1Click() {
 // ---- Contents list
 
 void TFrmMain::appendContentsLine(const QString& line) {
+    if (!m_contentsStepRecorded) {
+        m_session.recordUndoStep(); // the whole listing is one step
+        m_contentsStepRecorded = true;
+    }
     m_session.document().BTo.lines.append(line);
     if (!m_contentsRefresh->isActive())
         m_contentsRefresh->start();
@@ -542,11 +546,13 @@ void TFrmMain::finishContentsCommand(ContentsListing::Outcome outcome) {
 }
 
 void TFrmMain::Vloitobsahadrese1Click() {
+    m_contentsStepRecorded = false;
     const auto append = [this](const QString& line) { appendContentsLine(line); };
     finishContentsCommand(runInsertFolderContents(this, m_contents, m_dialogs, append));
 }
 
 void TFrmMain::Vloitadrese1Click() {
+    m_contentsStepRecorded = false;
     const auto append = [this](const QString& line) { appendContentsLine(line); };
     finishContentsCommand(runInsertFolders(this, m_contents, append));
 }

@@ -158,4 +158,5 @@ private:
     bool m_placementMode = false;
     QString m_surfaceHintItem;
     QTimer* m_contentsRefresh;
+    bool m_contentsStepRecorded = false;
 };
