@@ -497,7 +497,7 @@ void CoverSession::ReadProject(const QString& path) {
     SpineTitle& spine = m_doc.spine;
     setSpinePictureShown(!ini.readBool(S, QStringLiteral("LR-Grd")));
     spine.stretchPicture = ini.readBool(S, QStringLiteral("LR-ImgRoz"));
-    spine.text = ini.readString(S, QStringLiteral("LR-Txt"));
+    spine.text = readLongText(ini, QStringLiteral("LR-Txt"));
     spine.firstColor = ini.readInteger(S, QStringLiteral("LR-Grd-Strt"));
     spine.lastColor = ini.readInteger(S, QStringLiteral("LR-Grd-End"));
     readFont(ini, QStringLiteral("LR"), spine.font);
