@@ -35,23 +35,24 @@ UserDialogs::FileRequest positionsRequest(const QString& title, const QString& d
 
 struct ItemCommand {
     const char* item;
-    const char* slot; // normalised signature of the command slot
+    void (LayoutCommands::*command)();
+    const char* slot; // the command's normalised signature, for items known only by their signals
 };
-constexpr ItemCommand kItemCommands[] = {
-    {"Otevtpozice1", "Otevtpozice1Click()"},
-    {"MSavePos", "MSavePosClick()"},
-    {"Standartnpozice1", "Standartnpozice1Click()"},
-    {"Standartnpozice2", "Standartnpozice1Click()"},
-    {"ablona11", "ablona11Click()"},
-    {"ablona21", "ablona21Click()"},
-    {"ablona31", "ablona31Click()"},
-    {"ablona41", "ablona41Click()"},
-    {"ablona51", "ablona51Click()"},
-    {"InternetObal", "InternetObalClick()"},
-    {"Komplet", "InternetObalClick()"},
-    {"JenPredni", "JenPredniClick()"},
-    {"JenZadni", "JenZadniClick()"},
-    {"Obstrany1", "Obstrany1Click()"},
+const ItemCommand kItemCommands[] = {
+    {"Otevtpozice1", &LayoutCommands::Otevtpozice1Click, "Otevtpozice1Click()"},
+    {"MSavePos", &LayoutCommands::MSavePosClick, "MSavePosClick()"},
+    {"Standartnpozice1", &LayoutCommands::Standartnpozice1Click, "Standartnpozice1Click()"},
+    {"Standartnpozice2", &LayoutCommands::Standartnpozice1Click, "Standartnpozice1Click()"},
+    {"ablona11", &LayoutCommands::ablona11Click, "ablona11Click()"},
+    {"ablona21", &LayoutCommands::ablona21Click, "ablona21Click()"},
+    {"ablona31", &LayoutCommands::ablona31Click, "ablona31Click()"},
+    {"ablona41", &LayoutCommands::ablona41Click, "ablona41Click()"},
+    {"ablona51", &LayoutCommands::ablona51Click, "ablona51Click()"},
+    {"InternetObal", &LayoutCommands::InternetObalClick, "InternetObalClick()"},
+    {"Komplet", &LayoutCommands::InternetObalClick, "InternetObalClick()"},
+    {"JenPredni", &LayoutCommands::JenPredniClick, "JenPredniClick()"},
+    {"JenZadni", &LayoutCommands::JenZadniClick, "JenZadniClick()"},
+    {"Obstrany1", &LayoutCommands::Obstrany1Click, "Obstrany1Click()"},
 };
 } // namespace
 
@@ -64,20 +65,20 @@ LayoutCommands::LayoutCommands(CoverSession& session, QObject* parent)
 
 LayoutCommands* LayoutCommands::install(QObject& window, CoverSession& session) {
     auto* commands = new LayoutCommands(session, &window);
-    const QMetaObject* meta = commands->metaObject();
     for (const ItemCommand& entry : kItemCommands) {
         QObject* item = window.findChild<QObject*>(QString::fromLatin1(entry.item));
         if (!item)
             continue;
-        const QMetaMethod command = meta->method(meta->indexOfSlot(entry.slot));
         if (auto* action = qobject_cast<QAction*>(item)) {
-            connect(action, &QAction::triggered, commands, [commands, command] { command.invoke(commands); });
+            connect(action, &QAction::triggered, commands, entry.command);
             continue;
         }
-        // A tool button; the core does not know the widget classes, only their signals.
-        const int clicked = item->metaObject()->indexOfSignal("clicked()");
-        if (clicked >= 0)
-            connect(item, item->metaObject()->method(clicked), commands, command);
+        // A tool button: the core does not know the widget classes, only their signals.
+        const QMetaObject* itemMeta = item->metaObject();
+        const int clicked = itemMeta->indexOfSignal("clicked()");
+        const int command = commands->metaObject()->indexOfSlot(entry.slot);
+        if (clicked >= 0 && command >= 0)
+            connect(item, itemMeta->method(clicked), commands, commands->metaObject()->method(command));
     }
     return commands;
 }

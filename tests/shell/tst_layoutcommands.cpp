@@ -481,30 +481,56 @@ void LayoutCommandsTest::standardLayoutIsTheDefaultProjects() {
 
 void LayoutCommandsTest::installConnectsTheWindowsItems_data() {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("layoutFile"); // empty for a view
+    QTest::addColumn<QString>("layoutFile"); // for the shipped layouts
+    QTest::addColumn<QString>("dialog");     // for the commands that ask for a file (cancelled here)
+    QTest::newRow("Otevtpozice1") << "Otevtpozice1"
+                                  << ""
+                                  << "openFile";
+    QTest::newRow("MSavePos") << "MSavePos"
+                              << ""
+                              << "saveFile";
     QTest::newRow("Standartnpozice1") << "Standartnpozice1"
-                                      << "default.pod";
+                                      << "default.pod"
+                                      << "";
     QTest::newRow("Standartnpozice2") << "Standartnpozice2"
-                                      << "default.pod";
+                                      << "default.pod"
+                                      << "";
     QTest::newRow("ablona11") << "ablona11"
-                              << "d_sabl1.pod";
+                              << "d_sabl1.pod"
+                              << "";
+    QTest::newRow("ablona21") << "ablona21"
+                              << "d_sabl2.pod"
+                              << "";
     QTest::newRow("ablona31") << "ablona31"
-                              << "d_sabl3.pod";
+                              << "d_sabl3.pod"
+                              << "";
+    QTest::newRow("ablona41") << "ablona41"
+                              << "d_sabl4.pod"
+                              << "";
     QTest::newRow("ablona51") << "ablona51"
-                              << "d_sabl5.pod";
+                              << "d_sabl5.pod"
+                              << "";
     QTest::newRow("InternetObal") << "InternetObal"
-                                  << "d_sablie.pod";
+                                  << "d_sablie.pod"
+                                  << "";
     QTest::newRow("Komplet") << "Komplet"
-                             << "d_sablie.pod";
+                             << "d_sablie.pod"
+                             << "";
     QTest::newRow("JenPredni") << "JenPredni"
+                               << ""
                                << "";
     QTest::newRow("JenZadni") << "JenZadni"
+                              << ""
                               << "";
+    QTest::newRow("Obstrany1") << "Obstrany1"
+                               << ""
+                               << "";
 }
 
 void LayoutCommandsTest::installConnectsTheWindowsItems() {
     QFETCH(QString, item);
     QFETCH(QString, layoutFile);
+    QFETCH(QString, dialog);
     // A stand-in for the main window: its menu items and the tool button, found by name.
     QWidget window;
     const QStringList actionNames{
@@ -523,6 +549,13 @@ void LayoutCommandsTest::installConnectsTheWindowsItems() {
     LayoutCommands* commands = LayoutCommands::install(window, *m_session);
     QCOMPARE(commands->parent(), &window);
 
+    if (dialog == QLatin1String("openFile"))
+        m_dialogs->answerOpenFile(QString());
+    else if (dialog == QLatin1String("saveFile"))
+        m_dialogs->answerSaveFile(QString());
+    // Both pages are hidden before a view command, so each view shows what it shows.
+    m_session->document().MainImg.visible = false;
+    m_session->document().BckImg.visible = false;
     if (auto* action = window.findChild<QAction*>(item))
         action->trigger();
     else
@@ -532,10 +565,13 @@ void LayoutCommandsTest::installConnectsTheWindowsItems() {
     if (!layoutFile.isEmpty()) {
         QCOMPARE(commands->layoutFilePath(), QDir(m_start).filePath(layoutFile));
         QVERIFY(m_session->isModified());
+    } else if (!dialog.isEmpty()) {
+        QCOMPARE(m_dialogs->asked.size(), 1);
+        QCOMPARE(m_dialogs->asked.first().kind, dialog);
     } else {
         QVERIFY(commands->layoutFilePath().isEmpty());
-        QCOMPARE(doc.MainImg.visible, item == QLatin1String("JenPredni"));
-        QCOMPARE(doc.BckImg.visible, item == QLatin1String("JenZadni"));
+        QCOMPARE(doc.MainImg.visible, item != QLatin1String("JenZadni"));
+        QCOMPARE(doc.BckImg.visible, item != QLatin1String("JenPredni"));
     }
     // One command per click, however the window is searched.
     QCOMPARE(m_session->canUndo(), !layoutFile.isEmpty());
