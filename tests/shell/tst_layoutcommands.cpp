@@ -59,6 +59,7 @@ Q_DECLARE_METATYPE(Command)
 class LayoutCommandsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void saveThenOpenRestoresTheLayout();
@@ -84,13 +85,18 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<CoverSession> m_session;
     std::unique_ptr<LayoutCommands> m_commands;
+    QString m_base; // this run's own folder, not shared with other test programs
     QString m_start;
     QString m_elsewhere;
 };
 
+void LayoutCommandsTest::initTestCase() {
+    m_base = QDir::currentPath();
+}
+
 void LayoutCommandsTest::init() {
-    m_start = QDir::temp().filePath(QStringLiteral("program"));
-    m_elsewhere = QDir::temp().filePath(QStringLiteral("elsewhere"));
+    m_start = QDir(m_base).filePath(QStringLiteral("program"));
+    m_elsewhere = QDir(m_base).filePath(QStringLiteral("elsewhere"));
     for (const QString& folder : {m_start, m_elsewhere}) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -108,7 +114,7 @@ void LayoutCommandsTest::cleanup() {
     QVERIFY(m_dialogs->allAnswered());
     m_commands.reset();
     m_session.reset();
-    QDir::setCurrent(QDir::tempPath());
+    QDir::setCurrent(m_base);
 }
 
 void LayoutCommandsTest::saveThenOpenRestoresTheLayout() {
