@@ -400,9 +400,10 @@ void CoverSession::toggleBlackAndWhite(int side) {
         Q_EMIT documentChanged();
         return;
     }
-    const Picture grey = convertToGrey(background.picture);
+    QString error;
+    const Picture grey = convertToGrey(background.picture, &error);
     if (grey.isNull()) {
-        m_dialogs.information(QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !"));
+        m_dialogs.information(error);
         return;
     }
     background.picture = grey;
