@@ -14,6 +14,7 @@
 #include "persist/LayoutFile.h"
 #include "shell/CoverSession.h"
 #include "shell/LayoutCommands.h"
+#include "shell/ui/FrmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void standardLayoutIsTheDefaultProjects();
     void installConnectsTheWindowsItems_data();
     void installConnectsTheWindowsItems();
+    void mainWindowOffersTheCommands();
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -585,6 +587,21 @@ void LayoutCommandsTest::installConnectsTheWindowsItems() {
         m_session->undo();
         QVERIFY(!m_session->canUndo());
     }
+}
+
+void LayoutCommandsTest::mainWindowOffersTheCommands() {
+    TFrmMain window(*m_dialogs);
+    CoverSession& session = window.session();
+    QCOMPARE(session.startDirectory(), m_start);
+    window.ablona21->trigger();
+    QCOMPARE(LayoutFile::rectanglesOf(session.document()),
+             LayoutFile::read(IniFile(QDir(m_start).filePath(QStringLiteral("d_sabl2.pod")))));
+    window.Komplet->click();
+    QVERIFY(!session.document().spine.visible);
+    window.JenZadni->trigger();
+    QVERIFY(!session.document().MainImg.visible);
+    window.Obstrany1->trigger();
+    QVERIFY(session.document().MainImg.visible);
 }
 
 RAVELUND_TEST_MAIN(LayoutCommandsTest)
