@@ -25,6 +25,7 @@
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
+#include "shell/LayoutCommands.h"
 #include "shell/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/ShellResources.h"
@@ -286,6 +287,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     connect(&m_session, &CoverSession::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_session, &CoverSession::modifiedChanged, this, &TFrmMain::setSaveEnabled);
     connect(&m_session, &CoverSession::documentChanged, this, &TFrmMain::documentChanged);
+    LayoutCommands::install(*this, m_session);
     connect(&m_session, &CoverSession::placementModeOff, this, [this] {
         m_placementMode = false;
         refreshChecks();
