@@ -73,6 +73,7 @@ private Q_SLOTS:
     void shippedLayoutsComeFromTheProgramsFolder();
     void missingShippedLayoutMovesEverythingAway();
     void layoutCommandIsOneUndoStep();
+    void undoKeepsTheView();
     void views_data();
     void views();
     void layoutWhileOnlyTheFrontIsShown();
@@ -318,6 +319,25 @@ void LayoutCommandsTest::layoutCommandIsOneUndoStep() {
     m_session->redo();
     QCOMPARE(LayoutFile::rectanglesOf(m_session->document()),
              LayoutFile::read(IniFile(QDir(m_start).filePath(QStringLiteral("d_sabl5.pod")))));
+}
+
+void LayoutCommandsTest::undoKeepsTheView() {
+    // Undoing an edit made before switching to one side changes the text, not the side shown.
+    m_session->setEditFieldText(0, QStringLiteral("upraveno"));
+    m_commands->JenPredniClick();
+    m_session->undo();
+    QVERIFY(m_session->document().MTht.text != QStringLiteral("upraveno"));
+    QVERIFY(m_session->document().MTht.visible);
+    QVERIFY(!m_session->document().BTht.visible);
+    QVERIFY(!m_session->document().spine.visible);
+
+    // Undoing the complete-cover layout on both pages brings the strips back.
+    m_commands->Obstrany1Click();
+    m_commands->InternetObalClick();
+    QVERIFY(!m_session->document().spine.visible);
+    m_session->undo();
+    QVERIFY(m_session->document().spine.visible);
+    QVERIFY(m_session->document().BTht.visible);
 }
 
 void LayoutCommandsTest::views_data() {
