@@ -157,7 +157,10 @@ EditingRows::EditingRows(DesignSurface& surface, CoverSession& session, QWidget*
     refresh();
 }
 
-EditingRows::~EditingRows() = default;
+EditingRows::~EditingRows() {
+    for (const QPointer<FrmEdit>& editor : std::as_const(m_editors))
+        delete editor.data();
+}
 
 void EditingRows::build(DesignSurface& surface) {
     const QFont captionFont =
@@ -284,8 +287,11 @@ bool EditingRows::eventFilter(QObject* watched, QEvent* event) {
 }
 
 FrmEdit* EditingRows::openEditor(MemoTarget target) {
-    return openTextEditor(*m_commands, target, m_window,
-                          [this](FrmEdit* editor) { emit editorOpened(editor); });
+    m_editors.removeAll(nullptr);
+    return openTextEditor(*m_commands, target, m_window, [this](FrmEdit* editor) {
+        m_editors.append(editor);
+        emit editorOpened(editor);
+    });
 }
 
 EditingRows* installEditingRows(DesignSurface& surface, CoverSession& session, QWidget* window) {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -68,6 +69,8 @@ private:
     QWidget* m_window;
     std::unique_ptr<TextCommands> m_commands;
     std::array<Row, kTextRowCount> m_rows;
+    // Open editors work through the commands; they go first.
+    QList<QPointer<FrmEdit>> m_editors;
 };
 
 // Puts the editing rows on the surface and wires them to the session; the rows live as long as

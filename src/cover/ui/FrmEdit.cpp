@@ -151,7 +151,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QPlainTextEdit::focusOutEvent(event);
         // Leaving the text ends its typing step.
-        m_editor.m_commands.session().endMergedStep();
+        if (!m_editor.m_destroying)
+            m_editor.m_commands.session().endMergedStep();
     }
 
 private:
@@ -217,7 +218,12 @@ FrmEdit::FrmEdit(TextCommands& commands, MemoTarget target, QWidget* parent)
     restorePlacement();
 }
 
-FrmEdit::~FrmEdit() = default;
+FrmEdit::~FrmEdit() {
+    // The window hides on its way out; that is no edit, and the cover may be gone by then.
+    m_destroying = true;
+    m_text->document()->disconnect(this);
+    m_text->disconnect(this);
+}
 
 QPlainTextEdit* FrmEdit::textArea() const {
     return m_text;
@@ -271,7 +277,7 @@ void FrmEdit::alignTarget(Alignment alignment) {
 }
 
 void FrmEdit::TextChange() {
-    if (m_compoundChange)
+    if (m_loading || m_compoundChange)
         return;
     m_commands.setMemoLines(m_target, editorLines(), m_mergeKey);
 }

@@ -78,6 +78,7 @@ private:
     int m_charset = 238;
     int m_fontSize = 8;
     bool m_shownOnce = false;
+    bool m_destroying = false;
     // The text area's paragraphs, kept in step change by change so that a keystroke in a long
     // text does not read the whole text again, and for each whether it continues the line of
     // the one before (a soft break).
