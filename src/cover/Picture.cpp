@@ -1,79 +1,358 @@
 #include "cover/Picture.h"
 
+#include "cover/JpegCodec.h"
+#include "cover/Metafile.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <QtEndian>
+#include <climits>
+#include <list>
+#include <mutex>
 
-// Interim decoder on Qt's image readers; JPEG through libjpeg and the metafiles follow.
+namespace {
+
+constexpr qint64 kMaxFileBytes = 1024LL * 1024 * 1024;
+// Icons hold a handful of sizes; more entries than this are not an icon.
+constexpr int kMaxIconEntries = 256;
+// Scaled screen copies kept per picture: copies of one picture (the default picture) fill
+// places of several sizes at once.
+constexpr size_t kScaledCopies = 4;
+// A metafile played on screen larger than this is drawn directly.
+constexpr qint64 kMaxScreenCopyPixels = 4096LL * 4096;
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+bool isBitmap(const QByteArray& bytes) {
+    return bytes.size() >= 26 && bytes.startsWith("BM");
+}
+
+bool isIcon(const QByteArray& bytes) {
+    if (bytes.size() < 6 + 16)
+        return false;
+    const auto* p = bytes.constData();
+    return qFromLittleEndian<quint16>(p) == 0 && qFromLittleEndian<quint16>(p + 2) == 1 &&
+           qFromLittleEndian<quint16>(p + 4) >= 1;
+}
+
+PictureKind sniff(const QByteArray& bytes) {
+    if (isBitmap(bytes))
+        return PictureKind::Bitmap;
+    if (JpegCodec::looksLikeJpeg(bytes))
+        return PictureKind::Jpeg;
+    if (isIcon(bytes))
+        return PictureKind::Icon;
+    switch (Metafile::detect(bytes)) {
+    case Metafile::Type::Enhanced:
+        return PictureKind::EnhancedMetafile;
+    case Metafile::Type::Windows:
+        return PictureKind::Metafile;
+    case Metafile::Type::None:
+        break;
+    }
+    return PictureKind::None;
+}
+
+// Which kinds a file extension admits; false for an extension that has no decoder.
+bool kindAllowedBy(const QString& extension, PictureKind kind, bool* known) {
+    *known = true;
+    if (extension.isEmpty())
+        return true;
+    if (extension == QLatin1String("bmp"))
+        return kind == PictureKind::Bitmap;
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return kind == PictureKind::Jpeg;
+    if (extension == QLatin1String("ico"))
+        return kind == PictureKind::Icon;
+    if (extension == QLatin1String("emf") || extension == QLatin1String("wmf"))
+        return kind == PictureKind::EnhancedMetafile || kind == PictureKind::Metafile;
+    *known = false;
+    return false;
+}
+
+QString kindNameOf(const QString& extension) {
+    if (extension == QLatin1String("jpeg") || extension == QLatin1String("jpg"))
+        return QStringLiteral("JPEG");
+    if (extension == QLatin1String("emf") || extension == QLatin1String("wmf"))
+        return QStringLiteral("EMF/WMF");
+    return extension.toUpper();
+}
+
+bool tooManyPixels(QSize size) {
+    return qint64(size.width()) * size.height() > kMaxPicturePixels;
+}
+
+// What the header of a BMP file promises. Qt's reader shows a file that ends early with its
+// missing rows blank; such a file is refused instead.
+struct BitmapHeader {
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 uncompressedEnd = -1; // where the pixel rows end; -1 when compressed
+};
+
+BitmapHeader readBitmapHeader(const QByteArray& bytes) {
+    const auto* p = bytes.constData();
+    BitmapHeader header;
+    const quint32 pixelOffset = qFromLittleEndian<quint32>(p + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 bitsPerPixel = 0;
+    quint32 compression = 0;
+    if (infoSize == 12) { // OS/2 core header
+        header.width = qFromLittleEndian<quint16>(p + 18);
+        header.height = qFromLittleEndian<quint16>(p + 20);
+        bitsPerPixel = qFromLittleEndian<quint16>(p + 24);
+    } else if (infoSize >= 40 && bytes.size() >= 14 + 40) {
+        header.width = qAbs(qint64(qFromLittleEndian<qint32>(p + 18)));
+        header.height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
+        bitsPerPixel = qFromLittleEndian<quint16>(p + 28);
+        compression = qFromLittleEndian<quint32>(p + 30);
+    } else {
+        header.width = header.height = -1; // left to Qt's reader
+        return header;
+    }
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (uncompressed && bitsPerPixel > 0 && bitsPerPixel <= 64) {
+        const qint64 rowBytes = (header.width * bitsPerPixel + 31) / 32 * 4;
+        header.uncompressedEnd = pixelOffset + rowBytes * header.height;
+    }
+    return header;
+}
+
+// Reads the one image of a BMP file, or the largest image of an icon.
+QImage readWithQt(const QByteArray& bytes, const char* format, QString* error) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const int count = qBound(1, reader.imageCount(), kMaxIconEntries);
+    QImage best;
+    QString lastError;
+    QSize refusedSize;
+    bool emptySeen = false;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        const QSize declared = reader.size();
+        if (declared.isValid() && declared.isEmpty()) {
+            emptySeen = true;
+            continue;
+        }
+        if (declared.isValid() && tooManyPixels(declared)) {
+            refusedSize = declared;
+            continue;
+        }
+        QImage candidate;
+        if (!reader.read(&candidate)) {
+            // Qt's readers refuse images above their allocation limit; say so instead of
+            // calling the file damaged.
+            const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+            if (declared.isValid() && limit > 0 && qint64(declared.width()) * declared.height() * 4 > limit)
+                refusedSize = declared;
+            lastError = reader.errorString();
+            continue;
+        }
+        const qint64 area = qint64(candidate.width()) * candidate.height();
+        const qint64 bestArea = qint64(best.width()) * best.height();
+        if (best.isNull() || area > bestArea || (area == bestArea && candidate.depth() > best.depth()))
+            best = std::move(candidate);
+    }
+    if (best.isNull()) {
+        if (refusedSize.isValid())
+            setError(error, PictureMessages::tooLarge(refusedSize.width(), refusedSize.height()));
+        else if (emptySeen)
+            setError(error, PictureMessages::emptyPicture());
+        else
+            setError(error, PictureMessages::damaged(lastError));
+    }
+    return best;
+}
+
+// The bitmap with every pixel of its transparent colour left out.
+QImage colourKeyed(const QImage& image) {
+    QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
+    if (keyed.isNull())
+        return image;
+    // A two-colour bitmap is transparent where it is white, as Windows has always done it.
+    const QRgb key = image.depth() == 1 ? qRgb(255, 255, 255) : keyed.pixel(0, keyed.height() - 1);
+    const QRgb keyColour = key & RGB_MASK;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if ((line[x] & RGB_MASK) == keyColour)
+                line[x] = 0;
+        }
+    }
+    return keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Raster engines draw to the screen or to images; everything else (PDF, printers, recorded
+// QPicture) must get the picture in full.
+bool drawsOnScreen(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine)
+        return false;
+    const QPaintEngine::Type type = engine->type();
+    return type == QPaintEngine::Raster || type == QPaintEngine::OpenGL2;
+}
+
+} // namespace
+
 struct Picture::Data {
     PictureKind kind = PictureKind::None;
     QByteArray encoded;
-    QImage image;
-};
+    QSize size;
+    QImage image;                           // bitmaps, JPEG pictures and icons
+    std::unique_ptr<QSvgRenderer> renderer; // metafiles
 
-namespace {
-PictureKind sniff(const QByteArray& bytes) {
-    if (bytes.startsWith("BM"))
-        return PictureKind::Bitmap;
-    if (bytes.startsWith("\xFF\xD8"))
-        return PictureKind::Jpeg;
-    if (bytes.startsWith(QByteArray("\x00\x00\x01\x00", 4)))
-        return PictureKind::Icon;
-    return PictureKind::None;
-}
-} // namespace
+    struct ScaledCopy {
+        QSize size;
+        bool transparent = false;
+        QImage image;
+    };
+    mutable std::mutex cacheMutex;
+    mutable QImage keyed; // the colour-keyed bitmap, made on first transparent drawing
+    mutable std::list<ScaledCopy> scaled;
+
+    const QImage& keyedImage() const {
+        if (keyed.isNull())
+            keyed = colourKeyed(image);
+        return keyed;
+    }
+    QImage scaledImage(QSize deviceSize, bool transparent) const {
+        for (auto it = scaled.begin(); it != scaled.end(); ++it) {
+            if (it->size == deviceSize && it->transparent == transparent) {
+                scaled.splice(scaled.begin(), scaled, it);
+                return scaled.front().image;
+            }
+        }
+        QImage copy;
+        if (renderer) {
+            copy = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
+            copy.fill(Qt::transparent);
+            QPainter painter(&copy);
+            renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)));
+        } else {
+            const QImage& source = transparent ? keyedImage() : image;
+            copy = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        scaled.push_front({deviceSize, transparent, copy});
+        if (scaled.size() > kScaledCopies)
+            scaled.pop_back();
+        return copy;
+    }
+};
 
 Picture Picture::decode(const QByteArray& bytes, const QString& extension, QString* error) {
     const QString ext = extension.toLower();
-    PictureKind wanted = PictureKind::None;
-    if (ext == QLatin1String("bmp"))
-        wanted = PictureKind::Bitmap;
-    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        wanted = PictureKind::Jpeg;
-    else if (ext == QLatin1String("ico"))
-        wanted = PictureKind::Icon;
-    else if (!ext.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Neznámá přípona obrázku: .%1").arg(extension);
-        return {};
-    }
     const PictureKind found = sniff(bytes);
-    if (found == PictureKind::None || (wanted != PictureKind::None && wanted != found)) {
-        if (error)
-            *error = QStringLiteral("Soubor není platný obrázek.");
+    bool knownExtension = false;
+    const bool allowed = kindAllowedBy(ext, found, &knownExtension);
+    if (!knownExtension) {
+        setError(error, PictureMessages::unsupportedExtension(extension));
         return {};
     }
-    QImage image;
-    image.loadFromData(bytes);
-    if (image.isNull()) {
-        if (error)
-            *error = QStringLiteral("Obrázek je poškozený.");
+    if (found == PictureKind::None || !allowed) {
+        setError(error, ext.isEmpty() || found == PictureKind::None
+                            ? PictureMessages::notAPicture()
+                            : PictureMessages::notOfKind(kindNameOf(ext)));
         return {};
     }
+
+    auto data = std::make_shared<Data>();
+    data->kind = found;
+    data->encoded = bytes;
+    switch (found) {
+    case PictureKind::Bitmap: {
+        const BitmapHeader header = readBitmapHeader(bytes);
+        if (header.width == 0 || header.height == 0) {
+            setError(error, PictureMessages::emptyPicture());
+            return {};
+        }
+        if (header.width * header.height > kMaxPicturePixels) {
+            setError(error, PictureMessages::tooLarge(int(qMin<qint64>(header.width, INT_MAX)),
+                                                      int(qMin<qint64>(header.height, INT_MAX))));
+            return {};
+        }
+        if (header.uncompressedEnd > bytes.size()) {
+            setError(error, PictureMessages::damaged(QString()));
+            return {};
+        }
+        data->image = readWithQt(bytes, "bmp", error);
+        break;
+    }
+    case PictureKind::Icon:
+        data->image = readWithQt(bytes, "ico", error);
+        break;
+    case PictureKind::Jpeg:
+        data->image = JpegCodec::decode(bytes, JpegCodec::Output::Colour, kMaxPicturePixels, error);
+        break;
+    case PictureKind::EnhancedMetafile:
+    case PictureKind::Metafile: {
+        const Metafile::Vector vector = Metafile::toSvg(
+            bytes,
+            found == PictureKind::EnhancedMetafile ? Metafile::Type::Enhanced : Metafile::Type::Windows,
+            error);
+        if (vector.svg.isEmpty())
+            return {};
+        data->renderer = std::make_unique<QSvgRenderer>(vector.svg);
+        if (!data->renderer->isValid()) {
+            setError(error, PictureMessages::damaged(QStringLiteral("SVG")));
+            return {};
+        }
+        data->renderer->setViewBox(vector.viewBox);
+        data->size = vector.size;
+        Picture p;
+        p.d = std::move(data);
+        return p;
+    }
+    case PictureKind::None:
+        return {};
+    }
+    if (data->image.isNull())
+        return {};
+    data->size = data->image.size();
     Picture p;
-    p.d = std::make_shared<Data>(Data{found, bytes, image});
+    p.d = std::move(data);
     return p;
 }
 
 Picture Picture::load(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+        setError(error, PictureMessages::cannotOpen(path, file.errorString()));
+        return {};
+    }
+    if (file.size() > kMaxFileBytes) {
+        setError(error, PictureMessages::fileTooLarge());
         return {};
     }
     return decode(file.readAll(), QFileInfo(path).suffix(), error);
 }
 
 Picture Picture::fromImage(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    if (image.isNull())
+        return {};
+    auto data = std::make_shared<Data>();
+    QBuffer buffer(&data->encoded);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    if (!image.save(&buffer, "BMP"))
+        return {};
+    data->kind = PictureKind::Bitmap;
+    data->image = image;
+    data->size = image.size();
     Picture p;
-    p.d = std::make_shared<Data>(Data{PictureKind::Bitmap, bytes, image});
+    p.d = std::move(data);
     return p;
 }
 
@@ -87,29 +366,145 @@ const QByteArray& Picture::encoded() const {
 }
 
 QSize Picture::size() const {
-    return d ? d->image.size() : QSize();
+    return d ? d->size : QSize();
 }
 
 QImage Picture::image() const {
-    return d ? d->image : QImage();
+    if (!d)
+        return {};
+    if (!d->renderer)
+        return d->image;
+    QImage rendered(d->size, QImage::Format_ARGB32_Premultiplied);
+    if (rendered.isNull())
+        return {};
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    draw(painter, QRectF(QPointF(0, 0), QSizeF(d->size)));
+    return rendered;
 }
 
 void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) const {
-    if (!d)
+    if (!d || target.isEmpty())
         return;
-    painter.drawImage(target, d->image);
+    std::lock_guard lock(d->cacheMutex);
+    const bool keyed = transparent && d->kind == PictureKind::Bitmap;
+    // On screen: a metafile is played once per size; a picture much larger than its place,
+    // when smooth drawing is asked for, is shrunk once by averaging (bilinear sampling at every
+    // paint is slower and shimmers at large reductions). Unsmoothed drawing samples, as asked.
+    const QTransform toDevice = painter.deviceTransform();
+    if (drawsOnScreen(painter) && toDevice.type() <= QTransform::TxScale) {
+        const QSize deviceSize = toDevice.mapRect(target).size().toSize();
+        const qint64 devicePixels = qint64(deviceSize.width()) * deviceSize.height();
+        const qint64 sourcePixels = qint64(d->size.width()) * d->size.height();
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        const bool worthKeeping =
+            d->renderer ? devicePixels <= kMaxScreenCopyPixels : smooth && sourcePixels > 2 * devicePixels;
+        if (!deviceSize.isEmpty() && worthKeeping) {
+            painter.drawImage(target, d->scaledImage(deviceSize, keyed));
+            return;
+        }
+    }
+    if (d->renderer)
+        d->renderer->render(&painter, target);
+    else
+        painter.drawImage(target, keyed ? d->keyedImage() : d->image);
 }
 
 bool Picture::save(const QString& path, QString* error) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded()) != encoded().size()) {
-        if (error)
-            *error = file.errorString();
+    if (!d) {
+        setError(error, PictureMessages::notAPicture());
+        return false;
+    }
+    // A failed write leaves the previous file as it was.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(d->encoded) != d->encoded.size() || !file.commit()) {
+        setError(error, PictureMessages::cannotWrite(path, file.errorString()));
         return false;
     }
     return true;
 }
 
-Picture convertToGrey(const Picture& picture) {
-    return {};
+Picture convertToGrey(const Picture& picture, QString* error) {
+    QByteArray jpeg;
+    if (picture.kind() == PictureKind::Jpeg) {
+        jpeg = picture.encoded();
+    } else if (picture.kind() == PictureKind::Bitmap) {
+        jpeg = JpegCodec::encode(picture.image(), 100, error);
+        if (jpeg.isEmpty())
+            return {};
+    } else {
+        setError(error, PictureMessages::notBitmapOrJpeg());
+        return {};
+    }
+    QImage grey = JpegCodec::decode(jpeg, JpegCodec::Output::Grey, kMaxPicturePixels, error);
+    if (grey.isNull() && picture.kind() == PictureKind::Jpeg) {
+        // libjpeg gives no grey output for CMYK files: go through their colours as shown.
+        jpeg = JpegCodec::encode(picture.image(), 100, error);
+        if (!jpeg.isEmpty())
+            grey = JpegCodec::decode(jpeg, JpegCodec::Output::Grey, kMaxPicturePixels, error);
+    }
+    if (grey.isNull())
+        return {};
+    const QByteArray greyJpeg = JpegCodec::encode(grey, 100, error);
+    if (greyJpeg.isEmpty())
+        return {};
+    return Picture::decode(greyJpeg, QStringLiteral("jpg"), error);
+}
+
+QString PictureMessages::notAPicture() {
+    return QStringLiteral("Soubor není platný obrázek.");
+}
+
+QString PictureMessages::notOfKind(const QString& kindName) {
+    return QStringLiteral("Soubor není platný obrázek typu %1.").arg(kindName);
+}
+
+QString PictureMessages::unsupportedExtension(const QString& extension) {
+    return QStringLiteral(
+               "Obrázky s příponou „.%1“ nelze načíst. Použijte obrázek typu JPG, BMP, ICO, EMF nebo WMF.")
+        .arg(extension);
+}
+
+QString PictureMessages::damaged(const QString& detail) {
+    const QString text = QStringLiteral("Obrázek je poškozený nebo neúplný.");
+    return detail.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(detail);
+}
+
+QString PictureMessages::tooLarge(int width, int height) {
+    return QStringLiteral("Obrázek je příliš velký (%1 × %2 bodů); tak velký obrázek nelze načíst do paměti.")
+        .arg(width)
+        .arg(height);
+}
+
+QString PictureMessages::emptyPicture() {
+    return QStringLiteral("Obrázek nemá žádné body (rozměr 0 × 0).");
+}
+
+QString PictureMessages::emptyMetafile() {
+    return QStringLiteral("Metasoubor nemá platný rozměr.");
+}
+
+QString PictureMessages::metafileUnavailable(const QString& kindName) {
+    return QStringLiteral("Obrázky typu %1 nelze v tomto systému vykreslit.").arg(kindName);
+}
+
+QString PictureMessages::cannotEncode(const QString& detail) {
+    return QStringLiteral("Obrázek nelze uložit jako JPEG (%1).").arg(detail);
+}
+
+QString PictureMessages::cannotOpen(const QString& path, const QString& reason) {
+    return QStringLiteral("Soubor „%1“ nelze otevřít (%2).").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString PictureMessages::cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("Soubor „%1“ nelze zapsat (%2).").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString PictureMessages::fileTooLarge() {
+    return QStringLiteral("Soubor je příliš velký na obrázek.");
+}
+
+QString PictureMessages::notBitmapOrJpeg() {
+    return QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !");
 }

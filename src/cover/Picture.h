@@ -13,6 +13,9 @@ class QPainter;
 // to it (only bitmaps and JPEG pictures convert to black and white, for example).
 enum class PictureKind { None, Bitmap, Jpeg, Icon, EnhancedMetafile, Metafile };
 
+// Pictures with more pixels than this are refused: decoded they would take gigabytes.
+inline constexpr qint64 kMaxPicturePixels = 400'000'000;
+
 // One picture of the cover: the encoded bytes it came from, kept unchanged so that it is
 // written back in its own encoding, and what is needed to draw it. A value type; copies share
 // their data.
@@ -36,14 +39,19 @@ public:
     const QByteArray& encoded() const;
     // Size in pixels; metafiles report their frame at 96 pixels per inch.
     QSize size() const;
-    // The picture as pixels at its own size (metafiles rendered).
+    // The picture as pixels at its own size (metafiles rendered on a transparent ground).
     QImage image() const;
 
     // Draws the picture stretched into `target`. With `transparent`, a bitmap leaves out every
-    // pixel of the colour of its bottom-left pixel; other kinds draw as usual.
+    // pixel of the colour of its bottom-left pixel (white in a two-colour bitmap); other kinds
+    // draw as usual. On screen, a metafile, and a picture much larger than the place it fills
+    // when the painter asks for smooth pictures, are drawn from a copy scaled to that place and
+    // kept with the picture; printers and recorded drawings always get the full picture,
+    // metafiles as vectors.
     void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
 
-    // Writes the encoded bytes to a file (the side file of a project, the blur exchange file).
+    // Writes the encoded bytes to a file (the side file of a project, the blur exchange file),
+    // replacing it only once the new contents are complete. A null picture writes nothing.
     bool save(const QString& path, QString* error = nullptr) const;
 
     bool operator==(const Picture& other) const { return d == other.d || encoded() == other.encoded(); }
@@ -54,6 +62,24 @@ private:
 };
 
 // The picture converted to black and white the way the program always did it: the JPEG
-// data (a bitmap is first encoded as JPEG of quality 100) decoded to its luminance channel and
-// encoded again at quality 100. Only bitmaps and JPEG pictures convert; others give null.
-Picture convertToGrey(const Picture& picture);
+// data (a bitmap is first encoded as JPEG of quality 100) decoded by libjpeg to its luminance
+// channel and encoded again at quality 100; the result is a JPEG picture. Only bitmaps and JPEG
+// pictures convert; others give a null picture and, in `error`, the message for the user.
+Picture convertToGrey(const Picture& picture, QString* error = nullptr);
+
+// The messages shown to the user when a picture cannot be read or converted.
+namespace PictureMessages {
+QString notAPicture();
+QString notOfKind(const QString& kindName);
+QString unsupportedExtension(const QString& extension);
+QString damaged(const QString& detail);
+QString tooLarge(int width, int height);
+QString emptyPicture();
+QString emptyMetafile();
+QString metafileUnavailable(const QString& kindName);
+QString cannotEncode(const QString& detail);
+QString cannotOpen(const QString& path, const QString& reason);
+QString cannotWrite(const QString& path, const QString& reason);
+QString fileTooLarge();
+QString notBitmapOrJpeg();
+} // namespace PictureMessages

@@ -32,6 +32,22 @@ constexpr std::array<TextPrefix, 10> kCoverTexts = {{
 constexpr std::array<const char*, 4> kDiscPrefixes = {"TXT1", "TXT2", "TXT3", "TXT4"};
 } // namespace
 
+void writeLongText(IniFile& ini, const QString& key, const QString& text) {
+    ini.writeString(S(), key, text);
+    if (text.size() > IniFile::kReadLimit || ini.contains(S(), key + QStringLiteral("-Delka")))
+        ini.writeInteger(S(), key + QStringLiteral("-Delka"), int(text.size()));
+}
+
+QString readLongText(const IniFile& ini, const QString& key) {
+    const int length = ini.readInteger(S(), key + QStringLiteral("-Delka"));
+    if (length > IniFile::kReadLimit) {
+        const std::optional<QString> whole = ini.readUnlimited(S(), key);
+        if (whole && whole->size() == length)
+            return *whole;
+    }
+    return ini.readString(S(), key);
+}
+
 bool present(const IniFile& ini, const QString& key) {
     return ini.readInteger(S(), key) >= 0;
 }
@@ -46,7 +62,7 @@ void writeFontKeys(IniFile& ini, const QString& prefix, const FontSpec& font) {
 }
 
 void writeTextKeys(IniFile& ini, const QString& prefix, const TextElement& text) {
-    ini.writeString(S(), key(prefix, "-Tx"), text.text);
+    writeLongText(ini, key(prefix, "-Tx"), text.text);
     ini.writeString(S(), key(prefix, "-Al"), alignmentWord(text.alignment));
     writeFontKeys(ini, prefix, text.font);
 }
@@ -55,7 +71,7 @@ void writeMemoKeys(IniFile& ini, const QString& prefix, const TextElement& memo)
     ini.writeInteger(S(), key(prefix, "-Tx-L"), int(memo.lines.size()));
     const QString lineKey = key(prefix, "-Tx");
     for (qsizetype i = 0; i < memo.lines.size(); ++i)
-        ini.writeString(S(), lineKey + QString::number(i + 1), memo.lines[i]);
+        writeLongText(ini, lineKey + QString::number(i + 1), memo.lines[i]);
     ini.writeString(S(), key(prefix, "-Al"), alignmentWord(memo.alignment));
     writeFontKeys(ini, prefix, memo.font);
 }
@@ -140,7 +156,7 @@ void writeAll(IniFile& ini, const CoverDocument& doc) {
     const SpineTitle& spine = doc.spine;
     ini.writeBool(S(), QStringLiteral("LR-Grd"), spine.gradientShown);
     ini.writeBool(S(), QStringLiteral("LR-ImgRoz"), spine.stretchPicture);
-    ini.writeString(S(), QStringLiteral("LR-Txt"), spine.text);
+    writeLongText(ini, QStringLiteral("LR-Txt"), spine.text);
     ini.writeInteger(S(), QStringLiteral("LR-Grd-Strt"), spine.leftEndColor());
     ini.writeInteger(S(), QStringLiteral("LR-Grd-End"), spine.leftStartColor());
     writeFontKeys(ini, QStringLiteral("LR"), spine.font);
@@ -189,7 +205,7 @@ void readFontAndAlignment(const IniFile& ini, const QString& prefix, TextElement
 }
 
 void readTextKeys(const IniFile& ini, const QString& prefix, TextElement& text) {
-    text.text = ini.readString(S(), key(prefix, "-Tx"));
+    text.text = readLongText(ini, key(prefix, "-Tx"));
     readFontAndAlignment(ini, prefix, text);
 }
 
@@ -202,7 +218,7 @@ QStringList readMemoLines(const IniFile& ini, const QString& prefix) {
     lines.reserve(limit);
     const QString lineKey = key(prefix, "-Tx");
     for (qsizetype i = 1; i <= limit; ++i)
-        lines << ini.readString(S(), lineKey + QString::number(i));
+        lines << readLongText(ini, lineKey + QString::number(i));
     return lines;
 }
 

@@ -42,6 +42,12 @@ QStringList readMemoLines(const IniFile& ini, const QString& prefix);
 void readGeometry(const IniFile& ini, const QString& section, const QString& prefix, ElementRect& rect);
 void writeGeometry(IniFile& ini, const QString& section, const QString& prefix, const ElementRect& rect);
 
+// Texts longer than the read limit are written whole, with the key + "-Delka" holding their
+// length; a reader finding both, with a matching length, reads the whole text. Older readers
+// see the first 1023 characters, and files without the length key read with the usual limit.
+void writeLongText(IniFile& ini, const QString& key, const QString& text);
+QString readLongText(const IniFile& ini, const QString& key);
+
 // A number key counts as present when it reads 0 or more.
 bool present(const IniFile& ini, const QString& key);
 

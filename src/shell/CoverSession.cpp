@@ -400,9 +400,10 @@ void CoverSession::toggleBlackAndWhite(int side) {
         Q_EMIT documentChanged();
         return;
     }
-    const Picture grey = convertToGrey(background.picture);
+    QString error;
+    const Picture grey = convertToGrey(background.picture, &error);
     if (grey.isNull()) {
-        m_dialogs.information(QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !"));
+        m_dialogs.information(error);
         return;
     }
     background.picture = grey;
@@ -497,7 +498,7 @@ void CoverSession::ReadProject(const QString& path) {
     SpineTitle& spine = m_doc.spine;
     setSpinePictureShown(!ini.readBool(S, QStringLiteral("LR-Grd")));
     spine.stretchPicture = ini.readBool(S, QStringLiteral("LR-ImgRoz"));
-    spine.text = ini.readString(S, QStringLiteral("LR-Txt"));
+    spine.text = readLongText(ini, QStringLiteral("LR-Txt"));
     spine.firstColor = ini.readInteger(S, QStringLiteral("LR-Grd-Strt"));
     spine.lastColor = ini.readInteger(S, QStringLiteral("LR-Grd-End"));
     readFont(ini, QStringLiteral("LR"), spine.font);

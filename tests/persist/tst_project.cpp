@@ -161,6 +161,7 @@ private Q_SLOTS:
     void textsOutsideCodePage1250SurviveSaving();
     void unwritableProjectKeepsModified();
     void failedWriteKeepsPreviousProject();
+    void hugeTextsRoundTrip();
     void baseNames_data();
     void baseNames();
 
@@ -590,6 +591,29 @@ void ProjectTest::failedWriteKeepsPreviousProject() {
         QVERIFY(!session.WriteProject(path));
     }
     QCOMPARE(readFile(path), before);
+}
+
+void ProjectTest::hugeTextsRoundTrip() {
+    const Folder folder(QStringLiteral("huge"));
+    CoverSession session(*m_dialogs);
+    const QString line = QString(10 << 20, QLatin1Char('x')) + QStringLiteral(" konec");
+    session.document().MTht.text = line;
+    QStringList lines;
+    for (int i = 1; i <= 100000; ++i)
+        lines << QStringLiteral("%1 skladba").arg(i);
+    lines[5] = QString(3000, QLatin1Char('y'));
+    session.setMemoLines(&CoverDocument::BTo, lines);
+    QVERIFY(session.WriteProject(folder.file(QStringLiteral("h.tbp"))));
+
+    CoverSession reader(*m_dialogs);
+    reader.ReadProject(folder.file(QStringLiteral("h.tbp")));
+    QCOMPARE(reader.document().MTht.text.size(), line.size());
+    QVERIFY(reader.document().MTht.text == line);
+    QCOMPARE(reader.document().BTo.lines, lines);
+
+    // A reader that knows nothing of the length key still reads the first 1023 characters.
+    const IniFile ini(folder.file(QStringLiteral("h.tbp")));
+    QCOMPARE(ini.readString(QStringLiteral("SecCD"), QStringLiteral("MTht-Tx")), line.left(1023));
 }
 
 void ProjectTest::baseNames_data() {
