@@ -8,6 +8,7 @@
 #include "cover/ui/EditingRows.h"
 #include "cover/ui/FrmEdit.h"
 #include "shell/CoverSession.h"
+#include "shell/ui/FrmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -76,6 +77,7 @@ class TestEditingRows : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void controlsStandWhereTheRowsSay_data();
     void controlsStandWhereTheRowsSay();
     void typingCopiesEveryKeystroke_data();
@@ -96,7 +98,15 @@ private slots:
     void editorButtonsAndLabelsOpenTheEditor_data();
     void editorButtonsAndLabelsOpenTheEditor();
     void undoKeysInAFieldAreLeftToTheWindow();
+    void mainWindowCarriesTheRows_data();
+    void mainWindowCarriesTheRows();
 };
+
+void TestEditingRows::initTestCase() {
+    // The main window registers its file type; no desktop tool is started for it here.
+    qputenv("PATH", "");
+    TestEnvironment::seedStartDirectory(QDir::currentPath());
+}
 
 void TestEditingRows::controlsStandWhereTheRowsSay_data() {
     QTest::addColumn<QString>("element");
@@ -506,6 +516,37 @@ void TestEditingRows::undoKeysInAFieldAreLeftToTheWindow() {
     QTest::keySequence(field, QKeySequence(QKeySequence::Undo));
     QCOMPARE(windowUndos, 1);
     QCOMPARE(field->text(), QStringLiteral("MThtab"));
+}
+
+void TestEditingRows::mainWindowCarriesTheRows_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("menu item") << "Smazattexy1";
+    QTest::newRow("tool button") << "ClrTxt";
+}
+
+void TestEditingRows::mainWindowCarriesTheRows() {
+    QFETCH(QString, how);
+    ScriptedDialogs dialogs;
+    TFrmMain window(dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* field = window.Panel1->findChild<QLineEdit*>(QStringLiteral("MEht"));
+    QVERIFY(field);
+    QVERIFY(window.Panel1->findChild<ColorButton*>(QStringLiteral("clbt12")));
+    QTest::keyClicks(field, QStringLiteral("Titul"));
+    QCOMPARE(window.session().document().MTht.text, QStringLiteral("Titul"));
+    QVERIFY(window.Fsave->isEnabled());
+
+    dialogs.answerDotaz(1);
+    if (how == QLatin1String("ClrTxt"))
+        QTest::mouseClick(window.ClrTxt, Qt::LeftButton);
+    else
+        window.Smazattexy1->trigger();
+    QVERIFY(dialogs.unexpected.isEmpty());
+    QCOMPARE(dialogs.asked.last().caption, QStringLiteral("Smazat text ?"));
+    QCOMPARE(window.session().document().MTht.text, QString());
+    QCOMPARE(window.session().document().BTo.lines, QStringList());
+    QCOMPARE(field->text(), QString());
 }
 
 RAVELUND_TEST_MAIN(TestEditingRows)

@@ -58,6 +58,12 @@ constexpr int kFirstBackRow = 7;
 
 constexpr std::array<Alignment, 3> kAlignments{Alignment::Left, Alignment::Center, Alignment::Right};
 
+// The hint shows beside the pointer and in the main window's status bar.
+void setHint(QWidget* widget, const QString& hint) {
+    widget->setToolTip(hint);
+    widget->setStatusTip(hint);
+}
+
 QString alignmentHint(int row, int which) {
     switch (which) {
     case 0:
@@ -144,7 +150,7 @@ QIcon textGlyph(TextGlyph glyph) {
 }
 
 EditingRows::EditingRows(DesignSurface& surface, CoverSession& session, QWidget* window)
-    : QObject(&surface), m_session(session), m_window(window),
+    : QObject(&surface), m_session(session), m_sessionAlive(&session), m_window(window),
       m_commands(std::make_unique<TextCommands>(session)) {
     build(surface);
     connect(&session, &CoverSession::documentChanged, this, &EditingRows::refresh);
@@ -180,7 +186,7 @@ void EditingRows::build(DesignSurface& surface) {
             auto* field = new QLineEdit(&surface);
             field->setObjectName(QLatin1String(layout.field));
             field->setGeometry(columns.field, layout.fieldTop, columns.fieldWidth, kFieldHeight);
-            field->setToolTip(QStringLiteral("Editační pole textu"));
+            setHint(field, QStringLiteral("Editační pole textu"));
             field->installEventFilter(this);
             connect(field, &QLineEdit::textEdited, this, [this, fieldIndex](const QString& text) {
                 m_session.setEditFieldText(fieldIndex, text);
@@ -192,8 +198,8 @@ void EditingRows::build(DesignSurface& surface) {
             button->setObjectName(QLatin1String(layout.field));
             button->setGeometry(QRect(QPoint(kEditorButtonLeft, layout.fieldTop), kEditorButtonSize));
             button->setText(contents ? QStringLiteral(" Obsah") : QStringLiteral(" Info text"));
-            button->setToolTip(contents ? QStringLiteral("Editace pole obsahu")
-                                        : QStringLiteral("Editace pole informací"));
+            setHint(button, contents ? QStringLiteral("Editace pole obsahu")
+                                     : QStringLiteral("Editace pole informací"));
             button->setIcon(textGlyph(TextGlyph::Editor));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setFont(captionFont);
@@ -210,7 +216,7 @@ void EditingRows::build(DesignSurface& surface) {
         font->setGeometry(QRect(QPoint(columns.font, layout.fontTop), kFontButtonSize));
         font->setText(QStringLiteral("T"));
         font->setFont(fontButtonFont);
-        font->setToolTip(QStringLiteral("Nastavení písma"));
+        setHint(font, QStringLiteral("Nastavení písma"));
         connect(font, &QToolButton::clicked, this, [this, row] { m_commands->chooseFont(row); });
         controls.font = font;
 
@@ -221,7 +227,7 @@ void EditingRows::build(DesignSurface& surface) {
             button->setGeometry(
                 QRect(QPoint(columns.alignment[size_t(which)], layout.alignmentTop), kAlignmentButtonSize));
             button->setIcon(alignmentGlyphs[size_t(which)]);
-            button->setToolTip(alignmentHint(row, which));
+            setHint(button, alignmentHint(row, which));
             const Alignment alignment = kAlignments[size_t(which)];
             connect(button, &QToolButton::clicked, this,
                     [this, row, alignment] { m_commands->setAlignment(row, alignment); });
@@ -231,7 +237,7 @@ void EditingRows::build(DesignSurface& surface) {
         auto* color = new ColorButton(&surface);
         color->setObjectName(QLatin1String(layout.colorButton));
         color->setGeometry(QRect(QPoint(columns.alignment[0], layout.colorTop), kColorButtonSize));
-        color->setToolTip(QStringLiteral("Rozšířené nastavení barvy textu"));
+        setHint(color, QStringLiteral("Rozšířené nastavení barvy textu"));
         connect(color, &ColorButton::clicked, this, [this, row] { m_commands->chooseColor(row); });
         controls.color = color;
     }
@@ -272,8 +278,9 @@ void EditingRows::showEditField(int index, const QString& text) {
 
 bool EditingRows::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Leaving a field ends its typing step.
-        m_session.endMergedStep();
+        // Leaving a field ends its typing step (a window going away takes the focus last).
+        if (m_sessionAlive)
+            m_session.endMergedStep();
     } else if (event->type() == QEvent::ShortcutOverride) {
         // Undo and redo belong to the whole cover, not to the field's own history; the main
         // window's commands take the keys.

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "cover/TextCommands.h"
+#include "shell/CoverSession.h"
 
 class ColorButton;
-class CoverSession;
 class DesignSurface;
 class FrmEdit;
 class QLineEdit;
@@ -66,6 +66,7 @@ private:
     void showEditField(int index, const QString& text);
 
     CoverSession& m_session;
+    QPointer<CoverSession> m_sessionAlive;
     QWidget* m_window;
     std::unique_ptr<TextCommands> m_commands;
     std::array<Row, kTextRowCount> m_rows;
