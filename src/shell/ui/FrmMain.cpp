@@ -22,6 +22,7 @@
 
 #include "contents/ui/ContentsCommands.h"
 #include "cover/ui/DesignSurface.h"
+#include "cover/ui/EditingRows.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
@@ -261,6 +262,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     // The status bar names what lies under the pointer on the surface, too.
     Panel1->setMouseTracking(true);
     Panel1->installEventFilter(this);
+    m_editingRows = installEditingRows(*Panel1, m_session, this);
 
     // The window itself is white; menu, tool bar and status bar keep the desktop's colours.
     auto* central = new QWidget(this);
@@ -617,7 +619,9 @@ void TFrmMain::InfoClick() {
 
 void TFrmMain::ViewClick() {}
 void TFrmMain::TiskClick() {}
-void TFrmMain::ClrTxtClick() {}
+void TFrmMain::ClrTxtClick() {
+    m_editingRows->ClrTxtClick();
+}
 void TFrmMain::JenPredniClick() {}
 void TFrmMain::JenZadniClick() {}
 void TFrmMain::Obstrany1Click() {}

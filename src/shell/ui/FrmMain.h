@@ -8,6 +8,7 @@
 
 class DesignScrollArea;
 class DesignSurface;
+class EditingRows;
 class QAction;
 class QLabel;
 class QMenu;
@@ -152,6 +153,7 @@ private:
     UserDialogs& m_dialogs;
     CoverSession m_session;
     ContentsListing m_contents;
+    EditingRows* m_editingRows = nullptr;
     QString m_commandLinePath;
     bool m_shown = false;
     // Placement mode of the position buttons; off until the placement commands exist.
