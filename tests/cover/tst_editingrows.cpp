@@ -98,6 +98,7 @@ private slots:
     void editorButtonsAndLabelsOpenTheEditor_data();
     void editorButtonsAndLabelsOpenTheEditor();
     void undoKeysInAFieldAreLeftToTheWindow();
+    void textTooLongForAFieldIsNotCut();
     void mainWindowCarriesTheRows_data();
     void mainWindowCarriesTheRows();
 };
@@ -252,6 +253,22 @@ void TestEditingRows::typingCopiesEveryKeystroke() {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(d.element(row).text, QString());
+}
+
+void TestEditingRows::textTooLongForAFieldIsNotCut() {
+    Designer d;
+    QLineEdit* field = d.rows->editField(0);
+    const QString longTitle(field->maxLength() + 10, QLatin1Char('x'));
+    d.session.setEditFieldText(0, longTitle);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Y);
+    QCOMPARE(d.session.document().MTht.text, longTitle);
+
+    d.session.setEditFieldText(0, QStringLiteral("krátký"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Y);
+    QCOMPARE(d.session.document().MTht.text, QStringLiteral("krátkýy"));
 }
 
 void TestEditingRows::fieldFollowsTheSessionWithoutFeedingBack() {

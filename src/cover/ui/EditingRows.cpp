@@ -271,8 +271,13 @@ void EditingRows::showEditField(int index, const QString& text) {
     for (int row = 0; row < kTextRowCount; ++row) {
         QLineEdit* field = m_rows[size_t(row)].field;
         // Only a text that differs is put in, so the cursor stays where the user types.
-        if (field && kTextRows[size_t(row)].editField == index && field->text() != text)
+        if (!field || kTextRows[size_t(row)].editField != index)
+            continue;
+        if (field->text() != text)
             field->setText(text);
+        // A text longer than a field can hold would be cut by the first keystroke; such a text
+        // is shown, not edited, in its field.
+        field->setReadOnly(text.size() > field->maxLength());
     }
 }
 
