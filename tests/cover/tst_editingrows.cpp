@@ -262,7 +262,7 @@ void TestEditingRows::textTooLongForAFieldIsNotCut() {
     d.session.setEditFieldText(0, longTitle);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_Y);
+    QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(d.session.document().MTht.text, longTitle);
 
     d.session.setEditFieldText(0, QStringLiteral("krátký"));
