@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -91,6 +92,7 @@ private slots:
     void missingHelpIsReported();
     void aboutBox();
     void contentsCommandFillsTheList();
+    void undoAndRedoFromTheKeyboard();
     void windowCreationStopsAtFailure();
     void fileFilters_data();
     void fileFilters();
@@ -166,6 +168,8 @@ void TestFrmMain::menuItems_data() {
     row("Tisk2", "&Tisk", "Ctrl+P", "Tisk");
     row("Konec1", "&Konec", "Alt+X", "Zavřít program");
     row("pravy1", "Úpra&vy", "", "");
+    row("Zpet", "Zpět", "Ctrl+Z", "Vrátí poslední změnu obalu", false);
+    row("Znovu", "Z&novu", "Ctrl+Shift+Z", "Znovu provede vrácenou změnu obalu", false);
     row("Vloitobsahadrese1", "Vložit obsah &adresáře", "", "Vloží obsah adresáře (soubory) do pole OBSAHu");
     row("Vloitadrese1", "Vložit a&dresáře", "", "Vloží adresáře (složky) z vybraného umístění");
     row("Smazattexy1", "&Smazat všechen text", "Ctrl+Y", "Vymaže všechen text");
@@ -250,8 +254,9 @@ void TestFrmMain::menuLayout_data() {
     QTest::addColumn<QString>("items");
     QTest::newRow("Soubor") << "Soubor1"
                             << "Novy1 Otevt1 Fsave2 Uloitjako1 - Nhled4 Tisk2 - Konec1";
-    QTest::newRow("Úpravy") << "pravy1"
-                            << "Vloitobsahadrese1 Vloitadrese1 - Smazattexy1 - JenPredni JenZadni Obstrany1";
+    QTest::newRow("Úpravy")
+        << "pravy1"
+        << "Zpet Znovu - Vloitobsahadrese1 Vloitadrese1 - Smazattexy1 - JenPredni JenZadni Obstrany1";
     QTest::newRow("Přední strana")
         << "Pednstrana1"
         << "Otevt2 dn1 - GrCl1 OrIm1 - Otevtpohyblivobrzek1 dnpohyblivobrzek1 TrCl1 "
@@ -684,6 +689,28 @@ void TestFrmMain::contentsCommandFillsTheList() {
     const QStringList before = doc.BTo.lines.mid(0, doc.BTo.lines.size() - 2);
     window.session().undo();
     QCOMPARE(window.session().document().BTo.lines, before);
+}
+
+void TestFrmMain::undoAndRedoFromTheKeyboard() {
+    ScriptedDialogs dialogs;
+    TFrmMain window(dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QString before = window.session().document().MTht.text;
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("MEht"));
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    QCOMPARE(window.session().document().MTht.text, QStringLiteral("ab"));
+    QVERIFY(window.Zpet->isEnabled());
+    QVERIFY(!window.Znovu->isEnabled());
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.session().document().MTht.text, before);
+    QVERIFY(window.Znovu->isEnabled());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.session().document().MTht.text, QStringLiteral("ab"));
+    QCOMPARE(field->text(), QStringLiteral("ab"));
 }
 
 void TestFrmMain::windowCreationStopsAtFailure() {

@@ -67,6 +67,11 @@ const MenuItemSpec kSoubor1Items[] = {
 };
 
 const MenuItemSpec kpravy1Items[] = {
+    {&TFrmMain::Zpet, "Zpet", "Zpět", (Qt::CTRL | Qt::Key_Z).toCombined(), "Vrátí poslední změnu obalu",
+     &TFrmMain::ZpetClick},
+    {&TFrmMain::Znovu, "Znovu", "Z&novu", (Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined(),
+     "Znovu provede vrácenou změnu obalu", &TFrmMain::ZnovuClick},
+    kSeparator,
     {&TFrmMain::Vloitobsahadrese1, "Vloitobsahadrese1", "Vložit obsah &adresáře", 0,
      "Vloží obsah adresáře (soubory) do pole OBSAHu", &TFrmMain::Vloitobsahadrese1Click},
     {&TFrmMain::Vloitadrese1, "Vloitadrese1", "Vložit a&dresáře", 0,
@@ -289,6 +294,12 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     connect(&m_session, &CoverSession::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_session, &CoverSession::modifiedChanged, this, &TFrmMain::setSaveEnabled);
     connect(&m_session, &CoverSession::documentChanged, this, &TFrmMain::documentChanged);
+    connect(&m_session, &CoverSession::undoStateChanged, this, [this] {
+        Zpet->setEnabled(m_session.canUndo());
+        Znovu->setEnabled(m_session.canRedo());
+    });
+    Zpet->setEnabled(false);
+    Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
     connect(&m_session, &CoverSession::placementModeOff, this, [this] {
         m_placementMode = false;
@@ -547,6 +558,18 @@ void TFrmMain::finishContentsCommand(ContentsListing::Outcome outcome) {
         m_session.ChBL();
         m_session.FNoSave();
     }
+}
+
+// ---- Undo and redo
+
+void TFrmMain::ZpetClick() {
+    m_session.undo();
+    refreshChecks();
+}
+
+void TFrmMain::ZnovuClick() {
+    m_session.redo();
+    refreshChecks();
 }
 
 void TFrmMain::Vloitobsahadrese1Click() {

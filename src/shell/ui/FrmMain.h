@@ -49,6 +49,7 @@ public:
     QMenu *Soubor1, *pravy1, *Pednstrana1, *Zadnstrana1, *rovkd1, *NlepkaCD1, *Vzhledoken1, *ablony1,
         *Nastaven1, *Informace1;
     QAction *Novy1, *Otevt1, *Fsave2, *Uloitjako1, *Nhled4, *Tisk2, *Konec1;
+    QAction *Zpet, *Znovu;
     QAction *Vloitobsahadrese1, *Vloitadrese1, *Smazattexy1, *JenPredni, *JenZadni, *Obstrany1;
     QAction *Otevt2, *dn1, *GrCl1, *OrIm1, *Otevtpohyblivobrzek1, *dnpohyblivobrzek1, *TrCl1,
         *Velikostoknadleobrku1, *Pemstitdopednstrany1, *ZmenPos1;
@@ -76,6 +77,8 @@ public:
     void FsaveClick();
     void SaveAsClick();
     void Konec1Click();
+    void ZpetClick();
+    void ZnovuClick();
     void Vloitobsahadrese1Click();
     void Vloitadrese1Click();
     void GrCl1Click();
