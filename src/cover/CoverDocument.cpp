@@ -134,3 +134,16 @@ void CoverDocument::bringMemoLabelsLevel() {
         label->text = memo->lines.join(QLatin1Char('\n'));
     }
 }
+
+void CoverDocument::takePageVisibilityFrom(const CoverDocument& other) {
+    for (TextElement CoverDocument::*text :
+         {&CoverDocument::MTht, &CoverDocument::MThn, &CoverDocument::MTn, &CoverDocument::MTdn,
+          &CoverDocument::MTit, &CoverDocument::MTdit, &CoverDocument::MTdt, &CoverDocument::BTht,
+          &CoverDocument::BTno, &CoverDocument::BTdt, &CoverDocument::BTo2, &CoverDocument::BTit2})
+        (this->*text).visible = (other.*text).visible;
+    for (PictureElement CoverDocument::*picture :
+         {&CoverDocument::MainImg, &CoverDocument::BckImg, &CoverDocument::IM1, &CoverDocument::IM2})
+        (this->*picture).visible = (other.*picture).visible;
+    mainFrameVisible = other.mainFrameVisible;
+    backFramesVisible = other.backFramesVisible;
+}

@@ -174,6 +174,11 @@ struct CoverDocument {
 
     // Brings BTo2 and BTit2 level with their memos: rectangle, font, alignment, then text.
     void bringMemoLabelsLevel();
+    // The barcode shows when its show option is on and the view shows the back page.
+    bool barcodeShown() const { return CK.visible && backFramesVisible; }
+    // Takes which page is shown (the one-side views) from another document: the visibility of
+    // the page items, not the spine strips, which follow the layout.
+    void takePageVisibilityFrom(const CoverDocument& other);
     // The spine strips hide when the back picture starts where the left strip starts.
     bool spineCoveredByBackPicture() const { return BckImg.rect.left == spine.CDL.left; }
 };

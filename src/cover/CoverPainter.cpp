@@ -227,7 +227,7 @@ std::vector<SurfaceItem> surfaceItems(const CoverDocument& d, bool withFurniture
         barcode.kind = SurfaceItemKind::Barcode;
         barcode.rect = toQRect(d.CK.rect);
         barcode.barcode = &d.CK;
-        add(std::move(barcode), d.CK.visible);
+        add(std::move(barcode), d.barcodeShown());
     }
     addText(d.BTdt);
     add(lineItem("IMGL", d.logo.IMGL), d.logo.itemsVisible);

@@ -185,7 +185,20 @@ void CoverSession::recordUndoStep(const QString& mergeKey) {
 }
 
 void CoverSession::restoreSnapshot(CoverDocument snapshot) {
+    // Going back changes the cover, not the page the user is looking at.
+    snapshot.takePageVisibilityFrom(m_doc);
+    const bool stripsShown = m_doc.spine.visible;
     m_doc = std::move(snapshot);
+    if (m_doc.backFramesVisible) {
+        m_doc.spine.visible = !m_doc.spineCoveredByBackPicture();
+        if (!m_doc.spine.visible)
+            m_doc.logo.itemsVisible = false;
+        else if (m_doc.logo.shown)
+            m_doc.logo.itemsVisible = true;
+    } else {
+        m_doc.spine.visible = stripsShown;
+        m_doc.logo.itemsVisible = false;
+    }
     m_lastMergeKey.clear();
     {
         // The edit fields show the texts they belong to again.
@@ -400,9 +413,10 @@ void CoverSession::toggleBlackAndWhite(int side) {
         Q_EMIT documentChanged();
         return;
     }
-    const Picture grey = convertToGrey(background.picture);
+    QString error;
+    const Picture grey = convertToGrey(background.picture, &error);
     if (grey.isNull()) {
-        m_dialogs.information(QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !"));
+        m_dialogs.information(error);
         return;
     }
     background.picture = grey;

@@ -94,6 +94,21 @@ public:
     // (typing in one field, one drag) make one step until endMergedStep() or another step.
     void recordUndoStep(const QString& mergeKey = QString());
     void endMergedStep() { m_lastMergeKey.clear(); }
+    // One undo step for a command that changes the document through several of the operations
+    // above, each of which would otherwise record a step of its own.
+    class CompoundStep {
+    public:
+        explicit CompoundStep(CoverSession& session) : m_session(session) {
+            session.recordUndoStep();
+            ++session.m_quietDepth;
+        }
+        ~CompoundStep() { --m_session.m_quietDepth; }
+        CompoundStep(const CompoundStep&) = delete;
+        CompoundStep& operator=(const CompoundStep&) = delete;
+
+    private:
+        CoverSession& m_session;
+    };
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
     // Going back or forth is an edit like any other: it sets the modified flag.

@@ -14,6 +14,8 @@ TestEnvironment::TestEnvironment() : m_previousDirectory(QDir::currentPath()) {
         const QString path = makeFolder(QString::fromLatin1(name).toLower());
         qputenv(name, QFile::encodeName(path));
     }
+    // Temporary files of the test, too, so that tests running at the same time never meet.
+    qputenv("TMPDIR", QFile::encodeName(makeFolder(QStringLiteral("tmp"))));
     QDir::setCurrent(makeFolder(QStringLiteral("work")));
 }
 

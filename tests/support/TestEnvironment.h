@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 // Keeps a test away from the user's real settings and files: the settings store, the XDG data
-// home and the working directory all point into one temporary folder for the test's lifetime.
+// home, TMPDIR and the working directory all point into one temporary folder for the test's
+// lifetime.
 // Create it before the application object (see RAVELUND_TEST_MAIN).
 class TestEnvironment {
 public:

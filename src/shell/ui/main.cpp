@@ -1,6 +1,44 @@
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <memory>
+
+#include "shell/CommandLine.h"
+#include "shell/FileAssociation.h"
+#include "shell/StartDirectory.h"
+#include "shell/ui/FrmMain.h"
+#include "shell/ui/ShellResources.h"
+#include "shell/ui/WidgetDialogs.h"
+#include "shell/ui/WindowCreation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    loadShellResources();
+    // The application title "Tamberk CD" is the name of the program's desktop entry, which the
+    // desktop shows for its windows. (A Qt display name would be appended to every caption.)
+    QGuiApplication::setDesktopFileName(FileAssociation::kDesktopEntryName.chopped(8));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ravelund.svg")));
+
+    // A relative project path means the folder the user started in, so it is resolved before the
+    // program's own start directory becomes current.
+    const QString projectPath = CommandLine::projectPath(app.arguments().mid(1), QDir::currentPath());
+
+    WidgetDialogs dialogs;
+    const StartDirectory::Prepared start =
+        StartDirectory::prepare(StartDirectory::userDirectory(),
+                                StartDirectory::shippedDirectory(QCoreApplication::applicationDirPath()));
+    if (!start.error.isEmpty())
+        dialogs.error(start.error);
+
+    // The other windows of the program join this list as they come.
+    std::unique_ptr<TFrmMain> FrmMain;
+    WindowCreation::createInOrder({[&] { FrmMain = std::make_unique<TFrmMain>(dialogs); }}, dialogs);
+    if (!FrmMain)
+        return 1;
+
+    dialogs.setWindow(FrmMain.get());
+    QObject::connect(FrmMain.get(), &TFrmMain::closed, &app, &QApplication::quit);
+    FrmMain->Params(projectPath);
+    FrmMain->showAtStart();
+    return app.exec();
 }

@@ -1,0 +1,96 @@
+#include "blur/Batch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "blur/GaussianBlur.h"
+#include "blur/PictureFiles.h"
+
+namespace zastrel {
+
+namespace {
+const char* const kBatchOption = "--blur";
+const char* const kUsage = "použití: zastrel --blur POLOMĚR VSTUP VÝSTUP.bmp|VÝSTUP.jpg";
+
+bool parseRadius(const std::string& text, int* radius) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    *radius = int(value);
+    return true;
+}
+
+std::string lowerSuffix(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string suffix = path.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return suffix;
+}
+
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+} // namespace
+
+bool isBatchInvocation(const std::vector<std::string>& arguments) {
+    return arguments.size() > 1 && arguments[1] == kBatchOption;
+}
+
+int runBatch(const std::vector<std::string>& arguments, std::string* message) {
+    if (arguments.size() != 5) {
+        *message = kUsage;
+        return 2;
+    }
+    int radius = 0;
+    if (!parseRadius(arguments[2], &radius)) {
+        *message = "poloměr „" + arguments[2] + "“ není celé číslo; " + kUsage;
+        return 2;
+    }
+    const std::string& input = arguments[3];
+    const std::string& output = arguments[4];
+    const std::string suffix = lowerSuffix(output);
+    const bool toBitmap = suffix == "bmp";
+    if (!toBitmap && suffix != "jpg" && suffix != "jpeg") {
+        *message = "výstup „" + output + "“ musí končit na .bmp, .jpg nebo .jpeg";
+        return 2;
+    }
+
+    Bitmap picture;
+    std::string error;
+    const PictureLoad load = loadPicture(input, picture, &error);
+    if (load == PictureLoad::Failed) {
+        *message = oneLine(error);
+        return 1;
+    }
+    if (load == PictureLoad::OtherBitmap || picture.bitsPerPixel() != 24) {
+        *message = kNot24BitMessage;
+        return 1;
+    }
+    if (!gaussianBlur(picture.pixels(), picture.width(), picture.height(),
+                      std::ptrdiff_t(picture.bytesPerLine()), radius)) {
+        *message = "nedostatek paměti pro rozmazání";
+        return 1;
+    }
+    const BitmapView view = BitmapView::of(picture);
+    const bool saved =
+        toBitmap ? saveBitmap(view, output, &error) : saveJpeg(view, output, kJpegQuality, &error);
+    if (!saved) {
+        *message = oneLine(error);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zastrel

@@ -1,0 +1,100 @@
+#include "shell/ui/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+#include "contents/ui/FrmMaska.h"
+#include "shell/ui/DotazFrm.h"
+#include "shell/ui/DotazFrm2.h"
+
+QWidget* WidgetDialogs::window() const {
+    return m_window ? m_window.data() : QApplication::activeWindow();
+}
+
+int WidgetDialogs::ShowDotaz(const QString& caption, const QString& question, int picture) {
+    return TDotazFrm::ShowDotaz(caption, question, picture);
+}
+
+UserDialogs::ThreeWayAnswer WidgetDialogs::ShowDotaz2(const QString& caption, const QString& question,
+                                                      int picture) {
+    return TDotazFrm2::ShowDotaz2(caption, question, picture);
+}
+
+void WidgetDialogs::information(const QString& text) {
+    QMessageBox::information(window(), kMessageCaption, text);
+}
+
+void WidgetDialogs::error(const QString& text) {
+    QMessageBox::critical(window(), kMessageCaption, text);
+}
+
+QStringList WidgetDialogs::nameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString trimmed = pattern.trimmed();
+            patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+        }
+        QString description = parts[i].trimmed();
+        // A description that already names its patterns in brackets keeps only its words.
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && description.endsWith(QLatin1Char(')')) &&
+            description.indexOf(QLatin1Char('*'), open) >= 0)
+            description = description.left(open).trimmed();
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString WidgetDialogs::runFileDialog(const FileRequest& request, bool save) {
+    QFileDialog dialog(window(), request.title, request.directory);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks its own question before it overwrites a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.selectedFile.isEmpty())
+        dialog.selectFile(request.selectedFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString WidgetDialogs::openFile(const FileRequest& request) {
+    return runFileDialog(request, false);
+}
+
+QString WidgetDialogs::saveFile(const FileRequest& request) {
+    return runFileDialog(request, true);
+}
+
+std::optional<FontSpec> WidgetDialogs::chooseFont(const FontSpec& initial) {
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial.toQFont(), window());
+    if (!chosen)
+        return std::nullopt;
+    return FontSpec::fromQFont(font, initial.color, initial.charset);
+}
+
+std::optional<qint32> WidgetDialogs::chooseColor(qint32 initial) {
+    const QColor color = QColorDialog::getColor(toQColor(initial), window());
+    if (!color.isValid())
+        return std::nullopt;
+    return fromQColor(color);
+}
+
+QString WidgetDialogs::chooseFolder(const QString& title, const QString& initial) {
+    return QFileDialog::getExistingDirectory(window(), title, initial);
+}
+
+QString WidgetDialogs::askFileMask() {
+    return TFrmMaska::askFileMask(window());
+}

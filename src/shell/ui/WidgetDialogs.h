@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "shell/UserDialogs.h"
+
+// The dialogs the user sees: the program's own questions, message boxes and the desktop's file,
+// font, colour and folder dialogs.
+class WidgetDialogs : public UserDialogs {
+public:
+    // The caption of message boxes: the application title.
+    static inline const QString kMessageCaption = QStringLiteral("Tamberk CD");
+
+    // The window the common dialogs belong to; the question dialogs have no owner.
+    void setWindow(QWidget* window) { m_window = window; }
+
+    int ShowDotaz(const QString& caption, const QString& question, int picture) override;
+    ThreeWayAnswer ShowDotaz2(const QString& caption, const QString& question, int picture) override;
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+    std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+    std::optional<qint32> chooseColor(qint32 initial) override;
+    QString chooseFolder(const QString& title, const QString& initial) override;
+    QString askFileMask() override;
+
+    // "Description|*.a;*.b|..." as the program describes its file types, turned into the name
+    // filters of a file dialog: "Description (*.a *.b)". "*.*" means every file.
+    static QStringList nameFilters(const QString& filter);
+
+private:
+    QWidget* window() const;
+    QString runFileDialog(const FileRequest& request, bool save);
+
+    QPointer<QWidget> m_window;
+};
