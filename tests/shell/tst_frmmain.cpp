@@ -190,7 +190,7 @@ void TestFrmMain::menuItems_data() {
     row("Velikostoknadleobrku1", "Velikost okna dle o&bráku", "",
         "Nastaví velikost okna podle velikosti obrázku");
     row("Pemstitdopednstrany1", "Př&emístit do přední strany", "", "Přemístí obrázek tam kde začíná pozadí");
-    row("ZmenPos1", "Přemí&stit pohyblivý obrázek", "", "Změna pozice pohyblivého obrázku");
+    row("ZmenPos1", "Přemí&stit pohyblivý obrázek", "", "Změna pozice pohyblivého obrázku", true, true, true);
     row("Zadnstrana1", "&Zadní strana", "", "");
     row("Otevt3", "&Otevřít obrázek", "", "Otevře obrázek pro zadní stranu");
     row("dn2", "Žá&dný obrázek", "", "Žádný obrázek pro zadní stranu");
@@ -205,7 +205,7 @@ void TestFrmMain::menuItems_data() {
     row("Velikostoknadleobrku2", "Velikost okna dle o&bráku", "",
         "Nastaví velikost okna podle velikosti obrázku");
     row("Pemstitdopednstrany2", "Př&emístit do zadní strany", "", "Přemístí obrázek tam kde začíná pozadí");
-    row("ZmenPos2", "Přemí&stit pohyblivý obrázek", "", "Změna pozice pohyblivého obrázku");
+    row("ZmenPos2", "Přemí&stit pohyblivý obrázek", "", "Změna pozice pohyblivého obrázku", true, true, true);
     row("rovkd1", "Čár&ový kód", "", "");
     row("CrKod", "&Zobrazit", "", "Zobrazí čárový kód v zadní straně", true, true, true);
     row("Nastavit1", "&Nastavit číslo", "", "Nastaví číslo čárového kódu");
@@ -412,9 +412,15 @@ void TestFrmMain::optionTicksFollowTheDocument() {
     QCOMPARE(doc.CK.visible, !barcodeShown);
     QCOMPARE(window.CrKod->isChecked(), !barcodeShown);
 
-    // Placement mode comes with the placement commands; until then the tick stays off.
+    // The placement mode's tick stays through document changes; the tool bar switches it too.
     window.ZmenPos->trigger();
+    QVERIFY(window.ZmenPos->isChecked());
+    QVERIFY(window.ZmenPos1->isChecked());
+    window.session().notifyDocumentChanged();
+    QVERIFY(window.ZmenPos->isChecked());
+    window.APohyb->click();
     QVERIFY(!window.ZmenPos->isChecked());
+    QVERIFY(!window.ZmenPos2->isChecked());
 
     // A tick set from outside the menu (a project read) shows, too.
     window.session().toggleTransparency(1);

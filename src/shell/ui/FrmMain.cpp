@@ -23,6 +23,7 @@
 #include "contents/ui/ContentsCommands.h"
 #include "cover/ui/DesignSurface.h"
 #include "cover/ui/EditingRows.h"
+#include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
@@ -301,10 +302,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
-    connect(&m_session, &CoverSession::placementModeOff, this, [this] {
-        m_placementMode = false;
-        refreshChecks();
-    });
+    m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
         Vloitadrese1->setEnabled(!running);
@@ -510,7 +508,6 @@ void TFrmMain::refreshChecks() {
     TrCl1->setChecked(doc.options.TrCl1);
     TrCl2->setChecked(doc.options.TrCl2);
     CrKod->setChecked(doc.CK.visible);
-    ZmenPos->setChecked(m_placementMode);
 }
 
 void TFrmMain::documentChanged() {
@@ -669,10 +666,7 @@ void TFrmMain::TisknaCD1Click() {}
 void TFrmMain::Otevtpozice1Click() {}
 void TFrmMain::MSavePosClick() {}
 void TFrmMain::Standartnpozice1Click() {}
-void TFrmMain::ZmenPosClick() {
-    // The tick shows the placement mode, which only the placement commands switch.
-    refreshChecks();
-}
+void TFrmMain::ZmenPosClick() {}
 void TFrmMain::ablona11Click() {}
 void TFrmMain::ablona21Click() {}
 void TFrmMain::ablona31Click() {}

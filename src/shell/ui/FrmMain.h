@@ -8,6 +8,7 @@
 
 class DesignScrollArea;
 class DesignSurface;
+class PlacementController;
 class EditingRows;
 class QAction;
 class QLabel;
@@ -33,6 +34,7 @@ public:
     ~TFrmMain() override;
 
     CoverSession& session() { return m_session; }
+    PlacementController& placement() { return *m_placement; }
 
     // The project named on the command line, already joined and absolute; empty for none.
     void Params(const QString& projectPath);
@@ -159,8 +161,8 @@ private:
     EditingRows* m_editingRows = nullptr;
     QString m_commandLinePath;
     bool m_shown = false;
-    // Placement mode of the position buttons; off until the placement commands exist.
-    bool m_placementMode = false;
+    // Placement mode, position buttons and selection handle; binds ZmenPos, ZmenPos1, ZmenPos2, APohyb.
+    PlacementController* m_placement = nullptr;
     QString m_surfaceHintItem;
     QTimer* m_contentsRefresh;
     bool m_contentsStepRecorded = false;
