@@ -147,3 +147,13 @@ void CoverDocument::takePageVisibilityFrom(const CoverDocument& other) {
     mainFrameVisible = other.mainFrameVisible;
     backFramesVisible = other.backFramesVisible;
 }
+
+void CoverDocument::applySpineRule(bool fullForm) {
+    spine.visible = !spineCoveredByBackPicture();
+    if (!fullForm)
+        return;
+    if (!spine.visible)
+        logo.itemsVisible = false;
+    else if (logo.shown)
+        logo.itemsVisible = true;
+}

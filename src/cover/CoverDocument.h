@@ -181,4 +181,7 @@ struct CoverDocument {
     void takePageVisibilityFrom(const CoverDocument& other);
     // The spine strips hide when the back picture starts where the left strip starts.
     bool spineCoveredByBackPicture() const { return BckImg.rect.left == spine.CDL.left; }
+    // Shows or hides the strips by that rule; the full form also hides the logo items with the
+    // strips and shows them with the strips when the logo is on (otherwise leaves them).
+    void applySpineRule(bool fullForm);
 };

@@ -190,11 +190,7 @@ void CoverSession::restoreSnapshot(CoverDocument snapshot) {
     const bool stripsShown = m_doc.spine.visible;
     m_doc = std::move(snapshot);
     if (m_doc.backFramesVisible) {
-        m_doc.spine.visible = !m_doc.spineCoveredByBackPicture();
-        if (!m_doc.spine.visible)
-            m_doc.logo.itemsVisible = false;
-        else if (m_doc.logo.shown)
-            m_doc.logo.itemsVisible = true;
+        m_doc.applySpineRule(true);
     } else {
         m_doc.spine.visible = stripsShown;
         m_doc.logo.itemsVisible = false;
@@ -370,15 +366,7 @@ void CoverSession::setSpineLogoShown(bool shown) {
 }
 
 void CoverSession::applySpineRule(bool fullForm) {
-    if (m_doc.spineCoveredByBackPicture()) {
-        m_doc.spine.visible = false;
-        if (fullForm)
-            m_doc.logo.itemsVisible = false;
-    } else {
-        m_doc.spine.visible = true;
-        if (fullForm && m_doc.logo.shown)
-            m_doc.logo.itemsVisible = true;
-    }
+    m_doc.applySpineRule(fullForm);
     Q_EMIT documentChanged();
 }
 
