@@ -421,6 +421,10 @@ void TestFrmMain::optionTicksFollowTheDocument() {
     window.APohyb->click();
     QVERIFY(!window.ZmenPos->isChecked());
     QVERIFY(!window.ZmenPos2->isChecked());
+    // Moving the barcode switches the same mode, which shows the barcode's position button.
+    window.Pesunout1->trigger();
+    QVERIFY(window.ZmenPos->isChecked());
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("CKP"))->isVisible());
 
     // A tick set from outside the menu (a project read) shows, too.
     window.session().toggleTransparency(1);

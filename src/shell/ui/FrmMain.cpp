@@ -661,7 +661,12 @@ void TFrmMain::Velikostoknadleobrku2Click() {}
 void TFrmMain::Pemstitdopednstrany2Click() {}
 void TFrmMain::ZmenPos2Click() {}
 void TFrmMain::Nastavit1Click() {}
-void TFrmMain::Pesunout1Click() {}
+void TFrmMain::Pesunout1Click() {
+    // Moving the barcode is the placement mode, whose buttons include the barcode's own.
+    m_placement->ZmenPosClick();
+    m_session.FNoSave();
+}
+
 void TFrmMain::TisknaCD1Click() {}
 void TFrmMain::Otevtpozice1Click() {}
 void TFrmMain::MSavePosClick() {}
