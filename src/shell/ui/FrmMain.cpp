@@ -34,6 +34,8 @@
 
 namespace {
 
+// Items without a handler here are connected by the commands that own them: the layout and
+// view commands (LayoutCommands::install) and the placement (installPlacement).
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -81,12 +83,9 @@ const MenuItemSpec kpravy1Items[] = {
     {&TFrmMain::Smazattexy1, "Smazattexy1", "&Smazat všechen text", (Qt::CTRL | Qt::Key_Y).toCombined(),
      "Vymaže všechen text", &TFrmMain::ClrTxtClick},
     kSeparator,
-    {&TFrmMain::JenPredni, "JenPredni", "Jen &přední strana", 0, "Zobrazení přední strany",
-     &TFrmMain::JenPredniClick},
-    {&TFrmMain::JenZadni, "JenZadni", "Jen &zadní strana", 0, "Zobrazení zadní strany",
-     &TFrmMain::JenZadniClick},
-    {&TFrmMain::Obstrany1, "Obstrany1", "Obě s&trany", 0, "Zobrazení obou dvou stran",
-     &TFrmMain::Obstrany1Click},
+    {&TFrmMain::JenPredni, "JenPredni", "Jen &přední strana", 0, "Zobrazení přední strany", nullptr},
+    {&TFrmMain::JenZadni, "JenZadni", "Jen &zadní strana", 0, "Zobrazení zadní strany", nullptr},
+    {&TFrmMain::Obstrany1, "Obstrany1", "Obě s&trany", 0, "Zobrazení obou dvou stran", nullptr},
 };
 
 const MenuItemSpec kPednstrana1Items[] = {
@@ -110,7 +109,7 @@ const MenuItemSpec kPednstrana1Items[] = {
     {&TFrmMain::Pemstitdopednstrany1, "Pemstitdopednstrany1", "Př&emístit do přední strany", 0,
      "Přemístí obrázek tam kde začíná pozadí", &TFrmMain::Pemstitdopednstrany1Click},
     {&TFrmMain::ZmenPos1, "ZmenPos1", "Přemí&stit pohyblivý obrázek", 0, "Změna pozice pohyblivého obrázku",
-     &TFrmMain::ZmenPos1Click},
+     nullptr},
 };
 
 const MenuItemSpec kZadnstrana1Items[] = {
@@ -136,7 +135,7 @@ const MenuItemSpec kZadnstrana1Items[] = {
     {&TFrmMain::Pemstitdopednstrany2, "Pemstitdopednstrany2", "Př&emístit do zadní strany", 0,
      "Přemístí obrázek tam kde začíná pozadí", &TFrmMain::Pemstitdopednstrany2Click},
     {&TFrmMain::ZmenPos2, "ZmenPos2", "Přemí&stit pohyblivý obrázek", 0, "Změna pozice pohyblivého obrázku",
-     &TFrmMain::ZmenPos2Click},
+     nullptr},
 };
 
 const MenuItemSpec krovkd1Items[] = {
@@ -154,27 +153,25 @@ const MenuItemSpec kNlepkaCD1Items[] = {
 
 const MenuItemSpec kVzhledoken1Items[] = {
     {&TFrmMain::Otevtpozice1, "Otevtpozice1", "&Otevřít jiné pozice", 0, "Otevřít uloženou pozici oken",
-     &TFrmMain::Otevtpozice1Click},
-    {&TFrmMain::MSavePos, "MSavePos", "&Uložit tyto pozice", 0, "Uložit pozice oken",
-     &TFrmMain::MSavePosClick},
+     nullptr},
+    {&TFrmMain::MSavePos, "MSavePos", "&Uložit tyto pozice", 0, "Uložit pozice oken", nullptr},
     kSeparator,
     {&TFrmMain::Standartnpozice1, "Standartnpozice1", "&Standardní pozice", 0, "Standartní pozice oken",
-     &TFrmMain::Standartnpozice1Click},
-    {&TFrmMain::ZmenPos, "ZmenPos", "Z&měnit pozice", 0, "Zobrazit tlačítka pro změnu polohy oken",
-     &TFrmMain::ZmenPosClick},
+     nullptr},
+    {&TFrmMain::ZmenPos, "ZmenPos", "Z&měnit pozice", 0, "Zobrazit tlačítka pro změnu polohy oken", nullptr},
 };
 
 const MenuItemSpec kablony1Items[] = {
-    {&TFrmMain::ablona11, "ablona11", "Šablona číslo &1", 0, "Šablona vzhedu oken", &TFrmMain::ablona11Click},
-    {&TFrmMain::ablona21, "ablona21", "Šablona číslo &2", 0, "Šablona vzhedu oken", &TFrmMain::ablona21Click},
-    {&TFrmMain::ablona31, "ablona31", "Šablona číslo &3", 0, "Šablona vzhedu oken", &TFrmMain::ablona31Click},
-    {&TFrmMain::ablona41, "ablona41", "Šablona číslo &4", 0, "Šablona vzhedu oken", &TFrmMain::ablona41Click},
-    {&TFrmMain::ablona51, "ablona51", "Šablona číslo &5", 0, "Šablona vzhedu oken", &TFrmMain::ablona51Click},
+    {&TFrmMain::ablona11, "ablona11", "Šablona číslo &1", 0, "Šablona vzhedu oken", nullptr},
+    {&TFrmMain::ablona21, "ablona21", "Šablona číslo &2", 0, "Šablona vzhedu oken", nullptr},
+    {&TFrmMain::ablona31, "ablona31", "Šablona číslo &3", 0, "Šablona vzhedu oken", nullptr},
+    {&TFrmMain::ablona41, "ablona41", "Šablona číslo &4", 0, "Šablona vzhedu oken", nullptr},
+    {&TFrmMain::ablona51, "ablona51", "Šablona číslo &5", 0, "Šablona vzhedu oken", nullptr},
     {&TFrmMain::InternetObal, "InternetObal", "&Kompletní obal (z internetu)", 0,
-     "Načíst pozice oken pro obal stažený z internetu nebo scaneru", &TFrmMain::InternetObalClick},
+     "Načíst pozice oken pro obal stažený z internetu nebo scaneru", nullptr},
     kSeparator,
     {&TFrmMain::Standartnpozice2, "Standartnpozice2", "&Standardní pozice oken", 0, "Standartní pozice oken",
-     &TFrmMain::Standartnpozice1Click},
+     nullptr},
 };
 
 const MenuItemSpec kNastaven1Items[] = {
@@ -233,10 +230,9 @@ const ToolButtonSpec kToolButtons[] = {
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",
      "barcode", &TFrmMain::CrKodClick},
     {324, &TFrmMain::Komplet, "Komplet", "Komplet",
-     "Šablona: Kompletní obal (z Internetu)|Šablona: Kompletní obal (z Internetu)", "complete",
-     &TFrmMain::InternetObalClick},
+     "Šablona: Kompletní obal (z Internetu)|Šablona: Kompletní obal (z Internetu)", "complete", nullptr},
     {348, &TFrmMain::APohyb, "APohyb", "APohyb", "Aktivuj tlačítka pro pohyb|Aktivuj tlačítka pro pohyb",
-     "move", &TFrmMain::APohybClick},
+     "move", nullptr},
     // In the bar, but not shown.
     {372, &TFrmMain::Info, "Info", "Informace", "Informace|Informace o programu", "info",
      &TFrmMain::InfoClick},
@@ -342,7 +338,8 @@ void TFrmMain::buildMenus() {
             if (spec.shortcut != 0)
                 action->setShortcut(QKeySequence(spec.shortcut));
             action->setStatusTip(QString::fromUtf8(spec.hint));
-            connect(action, &QAction::triggered, this, spec.handler);
+            if (spec.handler)
+                connect(action, &QAction::triggered, this, spec.handler);
             this->*spec.item = action;
         }
     }
@@ -374,7 +371,8 @@ void TFrmMain::buildToolBar() {
         const QString hint = QString::fromUtf8(spec.hint);
         button->setToolTip(shortHint(hint));
         button->setStatusTip(hint);
-        connect(button, &QToolButton::clicked, this, spec.handler);
+        if (spec.handler)
+            connect(button, &QToolButton::clicked, this, spec.handler);
         this->*spec.button = button;
     }
     Fsave->setEnabled(false);
@@ -637,21 +635,19 @@ void TFrmMain::InfoClick() {
 
 // ---- Commands that arrive with their features
 
+// Not built yet: printing and preview, the picture commands, the barcode number, the disc label,
+// the print driver settings and the support mail. The menu items are there and do nothing.
 void TFrmMain::ViewClick() {}
 void TFrmMain::TiskClick() {}
 void TFrmMain::ClrTxtClick() {
     m_editingRows->ClrTxtClick();
 }
-void TFrmMain::JenPredniClick() {}
-void TFrmMain::JenZadniClick() {}
-void TFrmMain::Obstrany1Click() {}
 void TFrmMain::ImgMainClick() {}
 void TFrmMain::dn1Click() {}
 void TFrmMain::Otevtpohyblivobrzek1Click() {}
 void TFrmMain::dnpohyblivobrzek1Click() {}
 void TFrmMain::Velikostoknadleobrku1Click() {}
 void TFrmMain::Pemstitdopednstrany1Click() {}
-void TFrmMain::ZmenPos1Click() {}
 void TFrmMain::ImgBackClick() {}
 void TFrmMain::dn2Click() {}
 void TFrmMain::Rozmazatobrzek1Click() {}
@@ -659,7 +655,6 @@ void TFrmMain::Otevtpohyblivobrzek2Click() {}
 void TFrmMain::dnpohyblivobrzek2Click() {}
 void TFrmMain::Velikostoknadleobrku2Click() {}
 void TFrmMain::Pemstitdopednstrany2Click() {}
-void TFrmMain::ZmenPos2Click() {}
 void TFrmMain::Nastavit1Click() {}
 void TFrmMain::Pesunout1Click() {
     // Moving the barcode is the placement mode, whose buttons include the barcode's own.
@@ -668,17 +663,6 @@ void TFrmMain::Pesunout1Click() {
 }
 
 void TFrmMain::TisknaCD1Click() {}
-void TFrmMain::Otevtpozice1Click() {}
-void TFrmMain::MSavePosClick() {}
-void TFrmMain::Standartnpozice1Click() {}
-void TFrmMain::ZmenPosClick() {}
-void TFrmMain::ablona11Click() {}
-void TFrmMain::ablona21Click() {}
-void TFrmMain::ablona31Click() {}
-void TFrmMain::ablona41Click() {}
-void TFrmMain::ablona51Click() {}
-void TFrmMain::InternetObalClick() {}
 void TFrmMain::Nastaven2Click() {}
 void TFrmMain::Odeslatinformaceochyb1Click() {}
 void TFrmMain::PredlohaClick() {}
-void TFrmMain::APohybClick() {}

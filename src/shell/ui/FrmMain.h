@@ -96,16 +96,12 @@ public:
     void ViewClick();
     void TiskClick();
     void ClrTxtClick();
-    void JenPredniClick();
-    void JenZadniClick();
-    void Obstrany1Click();
     void ImgMainClick();
     void dn1Click();
     void Otevtpohyblivobrzek1Click();
     void dnpohyblivobrzek1Click();
     void Velikostoknadleobrku1Click();
     void Pemstitdopednstrany1Click();
-    void ZmenPos1Click();
     void ImgBackClick();
     void dn2Click();
     void Rozmazatobrzek1Click();
@@ -113,24 +109,12 @@ public:
     void dnpohyblivobrzek2Click();
     void Velikostoknadleobrku2Click();
     void Pemstitdopednstrany2Click();
-    void ZmenPos2Click();
     void Nastavit1Click();
     void Pesunout1Click();
     void TisknaCD1Click();
-    void Otevtpozice1Click();
-    void MSavePosClick();
-    void Standartnpozice1Click();
-    void ZmenPosClick();
-    void ablona11Click();
-    void ablona21Click();
-    void ablona31Click();
-    void ablona41Click();
-    void ablona51Click();
-    void InternetObalClick();
     void Nastaven2Click();
     void Odeslatinformaceochyb1Click();
     void PredlohaClick();
-    void APohybClick();
 
 signals:
     // The window agreed to close; the program ends.
