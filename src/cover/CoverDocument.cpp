@@ -1,7 +1,7 @@
 #include "cover/CoverDocument.h"
 
 namespace {
-TextElement makeText(const char* name, ElementRect rect, FontSpec font, Alignment alignment,
+TextElement makeText(const char* name, ElementRect rect, TextFont font, Alignment alignment,
                      bool memo = false) {
     TextElement t;
     t.name = QString::fromLatin1(name);
@@ -16,12 +16,12 @@ TextElement makeText(const char* name, ElementRect rect, FontSpec font, Alignmen
     return t;
 }
 
-FontSpec arial13(qint32 color, int charset) {
-    return FontSpec{QStringLiteral("Arial"), 10, -13, color, 0, charset};
+TextFont arial13(qint32 color, int charset) {
+    return TextFont{QStringLiteral("Arial"), 10, -13, color, 0, charset};
 }
 
-FontSpec backFont() {
-    return FontSpec{QStringLiteral("MS Sans Serif"), 8, -11, Colors::WindowText, 0, 1};
+TextFont backFont() {
+    return TextFont{QStringLiteral("MS Sans Serif"), 8, -11, Colors::WindowText, 0, 1};
 }
 
 PictureElement makePicture(const char* name, ElementRect rect) {
@@ -74,7 +74,7 @@ CoverDocument::CoverDocument() {
                                                ElementRect{226, 415, 315, 37}};
     for (size_t i = 0; i < 4; ++i) {
         disc.texts[i] = makeText(discNames[i], discRects[i],
-                                 FontSpec{QStringLiteral("Arial"), 24, -32, discColors[i], StyleBold, 238},
+                                 TextFont{QStringLiteral("Arial"), 24, -32, discColors[i], StyleBold, 238},
                                  Alignment::Center);
     }
     disc.IMG1 = makePicture("IMG1", {161, 89, 446, 446});

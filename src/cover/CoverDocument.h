@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <array>
 
-#include "cover/FontSpec.h"
 #include "cover/Picture.h"
+#include "cover/TextFont.h"
 
 // A rectangle in design-surface pixels.
 struct ElementRect {
@@ -25,7 +25,7 @@ struct TextElement {
     QStringList lines;
     bool isMemo = false;
     Alignment alignment = Alignment::Left;
-    FontSpec font;
+    TextFont font;
     ElementRect rect;
     bool visible = true;
 
@@ -60,7 +60,7 @@ enum class SpinePlacement { Left, Center, Right };
 // The two spine strips share one title; their gradients are mirrored.
 struct SpineTitle {
     QString text = QStringLiteral("Tamberk CD");
-    FontSpec font{QStringLiteral("Arial"), 11, -15, Colors::Black, StyleBold, 1};
+    TextFont font{QStringLiteral("Arial"), 11, -15, Colors::Black, StyleBold, 1};
     bool gradientShown = true;
     // First colour: the left strip's end (top) and the right strip's start (bottom) colour.
     qint32 firstColor = Colors::Silver;
@@ -87,7 +87,7 @@ struct SpineLogo {
     // The four logo items are visible; follows `shown` unless the strips are hidden.
     bool itemsVisible = false;
     QString text;
-    FontSpec font{QStringLiteral("Arial"), 11, -15, Colors::Black, StyleBold, 1};
+    TextFont font{QStringLiteral("Arial"), 11, -15, Colors::Black, StyleBold, 1};
     qint32 firstColor = Colors::White; // TXTL end colour, TXTR start colour
     qint32 lastColor = Colors::White;  // TXTL start colour, TXTR end colour
     int lineHeight = 2;

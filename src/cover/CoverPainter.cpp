@@ -19,11 +19,11 @@ constexpr qsizetype kLongestDrawnLine = 2000;
 const QString kTextHint = QStringLiteral("Text");
 const QString kSpineHint = QStringLiteral("Boční název");
 
-FontSpec captionTitleFont() {
-    return FontSpec{QStringLiteral("Arial"), 12, -16, Colors::WindowText, 0, 1};
+TextFont captionTitleFont() {
+    return TextFont{QStringLiteral("Arial"), 12, -16, Colors::WindowText, 0, 1};
 }
 
-QRect captionRect(int left, int top, const QString& text, const FontSpec& font) {
+QRect captionRect(int left, int top, const QString& text, const TextFont& font) {
     const QFontMetrics metrics(font.toQFont());
     return QRect(left, top, metrics.horizontalAdvance(text), metrics.height());
 }
@@ -36,7 +36,7 @@ SurfaceItem frame(const char* name, const QRect& rect) {
     return item;
 }
 
-SurfaceItem caption(const char* name, int left, int top, const QString& text, const FontSpec& font,
+SurfaceItem caption(const char* name, int left, int top, const QString& text, const TextFont& font,
                     const QString& hint = {}) {
     SurfaceItem item;
     item.name = QString::fromLatin1(name);
@@ -173,8 +173,8 @@ void PictureCache::dropEntriesUnusedInPass() {
     std::erase_if(m_entries, [this](const Entry& e) { return e.lastUse != m_pass; });
 }
 
-FontSpec designSurfaceFont() {
-    return FontSpec{QStringLiteral("MS Sans Serif"), 8, -11, Colors::WindowText, 0, 1};
+TextFont designSurfaceFont() {
+    return TextFont{QStringLiteral("MS Sans Serif"), 8, -11, Colors::WindowText, 0, 1};
 }
 
 std::vector<SurfaceItem> surfaceItems(const CoverDocument& d, bool withFurniture) {
@@ -185,7 +185,7 @@ std::vector<SurfaceItem> surfaceItems(const CoverDocument& d, bool withFurniture
             items.push_back(std::move(item));
     };
     const auto addText = [&](const TextElement& t) { add(textItem(t), t.visible); };
-    const FontSpec panelFont = designSurfaceFont();
+    const TextFont panelFont = designSurfaceFont();
     const QString movingPicture = QStringLiteral("Pohyblivý obrázek");
 
     if (withFurniture) {
@@ -279,7 +279,7 @@ void paintCover(QPainter& painter, const CoverDocument& document, const CoverPai
     painter.restore();
 }
 
-void paintText(QPainter& painter, const QRect& rect, const QString& text, const FontSpec& font,
+void paintText(QPainter& painter, const QRect& rect, const QString& text, const TextFont& font,
                Alignment alignment) {
     if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
         return;

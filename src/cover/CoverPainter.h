@@ -73,7 +73,7 @@ struct SurfaceItem {
     bool transparent = false;
     // Caption: its text and font; the rectangle is the text's measured size.
     QString caption;
-    FontSpec captionFont;
+    TextFont captionFont;
     // SpineStrip.
     SpineItem spineItem = SpineItem::CDL;
     const Barcode* barcode = nullptr;
@@ -84,7 +84,7 @@ struct SurfaceItem {
 std::vector<SurfaceItem> surfaceItems(const CoverDocument& document, bool withFurniture);
 
 // The default font of the design surface (MS Sans Serif, 11 pixels).
-FontSpec designSurfaceFont();
+TextFont designSurfaceFont();
 
 // Paints the cover in design-surface pixels; a printer scales the painter. Nothing is filled
 // behind the cover: the caller provides the white of the panel or the paper.
@@ -94,7 +94,7 @@ void paintCover(QPainter& painter, const CoverDocument& document, const CoverPai
 //
 // A text as a label shows it: one line per line of text, each aligned on its own, the first
 // line's top at the rectangle's top, not wrapped, transparent, clipped to the rectangle.
-void paintText(QPainter& painter, const QRect& rect, const QString& text, const FontSpec& font,
+void paintText(QPainter& painter, const QRect& rect, const QString& text, const TextFont& font,
                Alignment alignment);
 // A picture stretched to its rectangle, or at its own size centred in it and clipped to it.
 void paintPicture(QPainter& painter, const Picture& picture, const QRect& rect, bool ownSize,

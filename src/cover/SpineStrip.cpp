@@ -223,7 +223,7 @@ SpineLayout layOutSpineLogo(const SpineLayout& current, int textWidth, int separ
     return next;
 }
 
-int logoTextWidth(const FontSpec& font, const QString& text) {
+int logoTextWidth(const TextFont& font, const QString& text) {
     const QFontMetrics metrics(font.toQFont());
     return metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text);
 }

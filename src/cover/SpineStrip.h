@@ -24,7 +24,7 @@ struct SpineStripLook {
     Picture picture;   // title strips only; drawn over the background when not null
     bool stretchPicture = true;
     QString text;
-    FontSpec font;
+    TextFont font;
     bool readsUpwards = true; // CDL and TXTL read upwards, CDR and TXTR downwards
     StripTextPosition position = StripTextPosition::Middle;
 };
@@ -72,6 +72,6 @@ inline constexpr int kSpineLength = 445;
 SpineLayout layOutSpineLogo(const SpineLayout& current, int textWidth, int separator, bool logoShown);
 // The width of the logo text drawn horizontally in the logo font; an empty text measures as
 // one blank.
-int logoTextWidth(const FontSpec& font, const QString& text);
+int logoTextWidth(const TextFont& font, const QString& text);
 // Measures the logo text, lays the strips out and shows or hides the logo items accordingly.
 void applyLogoLayout(SpineTitle& spine, SpineLogo& logo);

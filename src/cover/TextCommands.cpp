@@ -36,7 +36,7 @@ const TextElement& TextCommands::memo(MemoTarget target) const {
 }
 
 void TextCommands::chooseFont(int row) {
-    const std::optional<FontSpec> chosen = m_session.dialogs().chooseFont(rowElement(row).font);
+    const std::optional<TextFont> chosen = m_session.dialogs().chooseFont(rowElement(row).font);
     if (chosen) {
         m_session.recordUndoStep();
         rowElement(row).font = *chosen;

@@ -52,7 +52,7 @@ bool present(const IniFile& ini, const QString& key) {
     return ini.readInteger(S(), key) >= 0;
 }
 
-void writeFontKeys(IniFile& ini, const QString& prefix, const FontSpec& font) {
+void writeFontKeys(IniFile& ini, const QString& prefix, const TextFont& font) {
     ini.writeString(S(), key(prefix, "-Ft"), font.face);
     ini.writeInteger(S(), key(prefix, "-Cl"), font.color);
     ini.writeInteger(S(), key(prefix, "-Sz"), font.size);
@@ -187,7 +187,7 @@ void writeAll(IniFile& ini, const CoverDocument& doc) {
                         doc.imageType(QString::fromLatin1(slot.typeName)));
 }
 
-void readFont(const IniFile& ini, const QString& prefix, FontSpec& font) {
+void readFont(const IniFile& ini, const QString& prefix, TextFont& font) {
     font.face = ini.readString(S(), key(prefix, "-Ft"));
     font.color = ini.readInteger(S(), key(prefix, "-Cl"));
     font.size = ini.readInteger(S(), key(prefix, "-Sz"));

@@ -23,13 +23,13 @@ void writeAll(IniFile& ini, const CoverDocument& doc);
 void writeTextKeys(IniFile& ini, const QString& prefix, const TextElement& text);
 // Memo keys: "-Tx-L", the lines, then "-Al" ... and the style flags.
 void writeMemoKeys(IniFile& ini, const QString& prefix, const TextElement& memo);
-void writeFontKeys(IniFile& ini, const QString& prefix, const FontSpec& font);
+void writeFontKeys(IniFile& ini, const QString& prefix, const TextFont& font);
 
 // Reads "-Al", "-Ft", "-Cl", "-Sz", "-Ht" and the style flags into the element: absent text and
 // numbers apply as "ERROR" and -11073, an unknown alignment word keeps the alignment, the last
 // true style flag wins and none true keeps the style.
 void readFontAndAlignment(const IniFile& ini, const QString& prefix, TextElement& text);
-void readFont(const IniFile& ini, const QString& prefix, FontSpec& font);
+void readFont(const IniFile& ini, const QString& prefix, TextFont& font);
 // "-Tx" and then readFontAndAlignment.
 void readTextKeys(const IniFile& ini, const QString& prefix, TextElement& text);
 // Memo lines: N = "-Tx-L"; N > 0 gives lines "-Tx1" ... "-TxN" (absent lines read "ERROR").

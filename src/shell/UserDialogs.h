@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "cover/FontSpec.h"
+#include "cover/TextFont.h"
 
 // Every modal question, message and common dialog the designer shows goes through this
 // interface. The windows install the real dialogs; tests install scripted answers.
@@ -38,7 +38,7 @@ public:
     virtual QString openFile(const FileRequest& request) = 0;
     virtual QString saveFile(const FileRequest& request) = 0;
 
-    virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
+    virtual std::optional<TextFont> chooseFont(const TextFont& initial) = 0;
     virtual std::optional<qint32> chooseColor(qint32 initial) = 0;
     // A folder, or empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& initial) = 0;

@@ -84,7 +84,7 @@ void place(CoverDocument& d, const QString& name, const QRect& rect, const QColo
     t->visible = true;
     t->rect = r;
     t->text = QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
-    t->font = FontSpec{QStringLiteral("Arial"), 20, -26, Colors::Black, StyleBold, 0};
+    t->font = TextFont{QStringLiteral("Arial"), 20, -26, Colors::Black, StyleBold, 0};
     t->alignment = Alignment::Left;
 }
 
@@ -250,7 +250,7 @@ void TestCoverPainter::textsAsLabels() {
     d.BTo2.visible = true;
     d.BTo2.rect = {rect.left(), rect.top(), rect.width(), rect.height()};
     d.BTo2.alignment = Alignment(alignment);
-    d.BTo2.font = FontSpec{QStringLiteral("Arial"), 15, -20, Colors::Black, 0, 0};
+    d.BTo2.font = TextFont{QStringLiteral("Arial"), 15, -20, Colors::Black, 0, 0};
     // A short line, a long one that runs past the right edge, and more lines than fit.
     d.BTo2.text =
         QStringLiteral("II\n%1\n\nIII\nIIII\nIIIII\nIIIIII\nIIIIIII").arg(QString(80, QLatin1Char('I')));

@@ -304,11 +304,11 @@ void TestEditingRows::fontButton_data() {
 void TestEditingRows::fontButton() {
     QFETCH(int, row);
     Designer d;
-    const FontSpec offered = d.element(row).font;
+    const TextFont offered = d.element(row).font;
     const CoverDocument before = d.doc();
     QLineEdit* field = d.rows->editField(row);
     const int fieldPixels = field ? field->font().pixelSize() : 0;
-    const FontSpec chosen{QStringLiteral("Courier New"), 14, -19, Colors::Maroon,
+    const TextFont chosen{QStringLiteral("Courier New"), 14, -19, Colors::Maroon,
                           StyleBold | StyleItalic,       186};
     d.dialogs.answerFont(chosen);
 

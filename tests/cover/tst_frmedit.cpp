@@ -188,7 +188,7 @@ void TestFrmEdit::fontComesFromTheProjectFileOnDisk() {
     d.doc().BTit.font.face = QStringLiteral("Times New Roman");
     d.doc().BTit.font.charset = 0;
     FrmEdit* editor = d.openInfo();
-    QCOMPARE(editor->textArea()->font().family(), FontSpec{QStringLiteral("Courier New")}.toQFont().family());
+    QCOMPARE(editor->textArea()->font().family(), TextFont{QStringLiteral("Courier New")}.toQFont().family());
     // ...but a character set that differs from the memo's is corrected when it shows.
     QCOMPARE(editor->editorCharset(), 0);
     QCOMPARE(editor->textArea()->font().pixelSize(), 11);

@@ -238,8 +238,8 @@ void TestPlacement::placedRects() {
         QVERIFY2(placedRect(doc, QString::fromLatin1(name)) == rect, name);
     // Every button's element can take the handle; the memos themselves and the front background
     // cannot.
-    for (const PositionButtonSpec& spec : kPositionButtons)
-        QVERIFY2(placedRect(doc, QString::fromLatin1(spec.element)), spec.name);
+    for (const PositionButtonSpec& entry : kPositionButtons)
+        QVERIFY2(placedRect(doc, QString::fromLatin1(entry.element)), entry.name);
     QVERIFY(!placedRect(doc, QStringLiteral("BTo")));
     QVERIFY(!placedRect(doc, QStringLiteral("MainImg")));
     QVERIFY(!placedRect(doc, QString()));

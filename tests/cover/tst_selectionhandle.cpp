@@ -205,9 +205,9 @@ void TestSelectionHandle::switches() {
         QVERIFY2(m_session->isModified(), qPrintable(command));
     }
     QStringList visible;
-    for (const PositionButtonSpec& spec : kPositionButtons) {
-        if (button(spec.name)->isVisible())
-            visible << QString::fromLatin1(spec.name);
+    for (const PositionButtonSpec& entry : kPositionButtons) {
+        if (button(entry.name)->isVisible())
+            visible << QString::fromLatin1(entry.name);
     }
     QCOMPARE(visible.join(QLatin1Char(' ')), shown);
     QCOMPARE(QStringLiteral("%1%2%3")
@@ -242,8 +242,8 @@ void TestSelectionHandle::exclusiveButtons() {
     QTest::mouseClick(button("CKP"), Qt::LeftButton);
     QVERIFY(!button("CKP")->isChecked());
     QVERIFY(!handle().isVisible());
-    for (const PositionButtonSpec& spec : kPositionButtons)
-        QVERIFY2(!button(spec.name)->isChecked(), spec.name);
+    for (const PositionButtonSpec& entry : kPositionButtons)
+        QVERIFY2(!button(entry.name)->isChecked(), entry.name);
 
     // Switching the mode off detaches the handle and raises the buttons.
     QTest::mouseClick(button("B5"), Qt::LeftButton);
@@ -439,8 +439,8 @@ void TestSelectionHandle::sessionCommandsRelease() {
     QVERIFY(!m_main->ZmenPos1->isChecked());
     QVERIFY(!m_main->ZmenPos2->isChecked());
     QVERIFY(!handle().isVisible());
-    for (const PositionButtonSpec& spec : kPositionButtons)
-        QVERIFY2(!button(spec.name)->isVisible(), spec.name);
+    for (const PositionButtonSpec& entry : kPositionButtons)
+        QVERIFY2(!button(entry.name)->isVisible(), entry.name);
     QVERIFY(!button("I2")->isChecked());
 }
 

@@ -123,7 +123,7 @@ void TestTextCommands::memoLines() {
 
 void TestTextCommands::memoFontAndAlignmentReachTheLabel() {
     FilledCover cover;
-    const FontSpec chosen{QStringLiteral("Times New Roman"), 12, -16, Colors::Navy, StyleUnderline, 238};
+    const TextFont chosen{QStringLiteral("Times New Roman"), 12, -16, Colors::Navy, StyleUnderline, 238};
     cover.dialogs.answerFont(chosen);
     cover.commands.chooseFont(kInfoRow);
     cover.commands.setAlignment(kInfoRow, Alignment::Right);

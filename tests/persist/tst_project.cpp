@@ -73,7 +73,7 @@ CoverDocument everyFieldChanged() {
         else
             t.text = QStringLiteral("Text %1 – žluťoučký kůň").arg(n);
         t.alignment = n % 3 == 0 ? Alignment::Left : n % 3 == 1 ? Alignment::Right : Alignment::Center;
-        t.font = FontSpec{QStringLiteral("Face %1").arg(n),
+        t.font = TextFont{QStringLiteral("Face %1").arg(n),
                           7 + n,
                           -(9 + n),
                           n == 4 ? Colors::WindowText : 0x010203 * n,
@@ -101,7 +101,7 @@ CoverDocument everyFieldChanged() {
 
     doc.spine.text = QStringLiteral("Hřbet");
     doc.spine.font =
-        FontSpec{QStringLiteral("Liberation Serif"), 12, -16, Colors::Navy, StyleItalic | StyleBold, 238};
+        TextFont{QStringLiteral("Liberation Serif"), 12, -16, Colors::Navy, StyleItalic | StyleBold, 238};
     doc.spine.firstColor = Colors::Red;
     doc.spine.lastColor = Colors::Green;
     doc.spine.stretchPicture = false;
@@ -110,7 +110,7 @@ CoverDocument everyFieldChanged() {
 
     doc.logo.shown = true;
     doc.logo.text = QStringLiteral("LOGO");
-    doc.logo.font = FontSpec{QStringLiteral("Arial"), 8, -11, Colors::Maroon, StyleUnderline, 1};
+    doc.logo.font = TextFont{QStringLiteral("Arial"), 8, -11, Colors::Maroon, StyleUnderline, 1};
     doc.logo.firstColor = Colors::Silver;
     doc.logo.lastColor = Colors::Grey;
     doc.logo.lineHeight = 4;

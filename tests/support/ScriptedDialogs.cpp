@@ -47,12 +47,12 @@ QString ScriptedDialogs::saveFile(const FileRequest& request) {
     return a ? std::get<QString>(*a) : QString();
 }
 
-std::optional<FontSpec> ScriptedDialogs::chooseFont(const FontSpec& initial) {
+std::optional<TextFont> ScriptedDialogs::chooseFont(const TextFont& initial) {
     asked.push_back({QStringLiteral("chooseFont"), initial.face, {}, 0});
     lastFontOffered = initial;
     const auto a = take(QStringLiteral("chooseFont"));
-    if (a && std::holds_alternative<FontSpec>(*a))
-        return std::get<FontSpec>(*a);
+    if (a && std::holds_alternative<TextFont>(*a))
+        return std::get<TextFont>(*a);
     return std::nullopt;
 }
 

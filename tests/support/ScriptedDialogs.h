@@ -21,7 +21,7 @@ public:
     struct ColorAnswer {
         qint32 color;
     };
-    using Answer = std::variant<int, ThreeWayAnswer, QString, FontSpec, ColorAnswer, std::monostate>;
+    using Answer = std::variant<int, ThreeWayAnswer, QString, TextFont, ColorAnswer, std::monostate>;
 
     // Queue answers in the order the dialogs will appear.
     void answerDotaz(int answer) { m_answers.push_back({QStringLiteral("ShowDotaz"), answer}); }
@@ -30,7 +30,7 @@ public:
     }
     void answerOpenFile(const QString& path) { m_answers.push_back({QStringLiteral("openFile"), path}); }
     void answerSaveFile(const QString& path) { m_answers.push_back({QStringLiteral("saveFile"), path}); }
-    void answerFont(const FontSpec& font) { m_answers.push_back({QStringLiteral("chooseFont"), font}); }
+    void answerFont(const TextFont& font) { m_answers.push_back({QStringLiteral("chooseFont"), font}); }
     void cancelFont() { m_answers.push_back({QStringLiteral("chooseFont"), std::monostate{}}); }
     void answerColor(qint32 color) {
         m_answers.push_back({QStringLiteral("chooseColor"), ColorAnswer{color}});
@@ -45,7 +45,7 @@ public:
     void error(const QString& text) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
-    std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+    std::optional<TextFont> chooseFont(const TextFont& initial) override;
     std::optional<qint32> chooseColor(qint32 initial) override;
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
@@ -53,7 +53,7 @@ public:
     QList<Asked> asked;     // every dialog shown, in order
     QStringList unexpected; // dialogs that came without a scripted answer, or out of order
     QList<FileRequest> fileRequests;
-    FontSpec lastFontOffered;
+    TextFont lastFontOffered;
     qint32 lastColorOffered = 0;
 
     bool allAnswered() const { return m_answers.empty(); }

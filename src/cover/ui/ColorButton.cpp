@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "cover/FontSpec.h"
+#include "cover/TextFont.h"
 
 ColorButton::ColorButton(QWidget* parent) : QAbstractButton(parent) {
     setText(QStringLiteral("Barva textu"));
-    setFont(FontSpec{QStringLiteral("Arial"), 8, -11, Colors::Black, StyleBold, 0}.toQFont());
+    setFont(TextFont{QStringLiteral("Arial"), 8, -11, Colors::Black, StyleBold, 0}.toQFont());
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

@@ -170,9 +170,9 @@ EditingRows::~EditingRows() {
 
 void EditingRows::build(DesignSurface& surface) {
     const QFont captionFont =
-        FontSpec{QStringLiteral("Arial"), 9, -12, Colors::Navy, StyleBold | StyleItalic, 0}.toQFont();
+        TextFont{QStringLiteral("Arial"), 9, -12, Colors::Navy, StyleBold | StyleItalic, 0}.toQFont();
     const QFont fontButtonFont =
-        FontSpec{QStringLiteral("Arial"), 10, -13, Colors::Black, StyleBold | StyleItalic, 0}.toQFont();
+        TextFont{QStringLiteral("Arial"), 10, -13, Colors::Black, StyleBold | StyleItalic, 0}.toQFont();
     const std::array<QIcon, 3> alignmentGlyphs{
         textGlyph(TextGlyph::AlignLeft), textGlyph(TextGlyph::AlignCenter), textGlyph(TextGlyph::AlignRight)};
 

@@ -174,19 +174,19 @@ FrmEdit::FrmEdit(TextCommands& commands, MemoTarget target, QWidget* parent)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_text->setFont(FontSpec{QStringLiteral("Arial"), 8, -11, Colors::Black, 0, 238}.toQFont());
-    m_fontSize = FontSpec::sizeForHeight(-11);
+    m_text->setFont(TextFont{QStringLiteral("Arial"), 8, -11, Colors::Black, 0, 238}.toQFont());
+    m_fontSize = TextFont::sizeForHeight(-11);
     rebuildParagraphs();
     connect(m_text->document(), &QTextDocument::contentsChange, this, &FrmEdit::followContents);
     connect(m_text, &QPlainTextEdit::textChanged, this, &FrmEdit::TextChange);
 
     m_bottomBar = new QWidget(this);
-    for (const BarButton& spec : kBarButtons) {
+    for (const BarButton& entry : kBarButtons) {
         auto* button = new QToolButton(m_bottomBar);
-        button->setObjectName(QStringLiteral("SpeedButton%1").arg(spec.number));
-        button->setGeometry(spec.left, kBarButtonTop, spec.width, kBarButtonHeight);
-        button->setToolTip(QString::fromUtf8(spec.hint));
-        switch (spec.number) {
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(entry.number));
+        button->setGeometry(entry.left, kBarButtonTop, entry.width, kBarButtonHeight);
+        button->setToolTip(QString::fromUtf8(entry.hint));
+        switch (entry.number) {
         case 1:
             button->setText(QStringLiteral("Vložit text"));
             button->setIcon(textGlyph(TextGlyph::Insert));
@@ -237,7 +237,7 @@ void FrmEdit::setEditorFace(const QString& face) {
     QFont font = m_text->font();
     // An unknown face ("ERROR" from a project without the key) is left to the font system's
     // substitute, as any other name it does not have.
-    font.setFamily(FontSpec{face}.toQFont().family());
+    font.setFamily(TextFont{face}.toQFont().family());
     m_text->setFont(font);
 }
 

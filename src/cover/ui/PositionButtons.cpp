@@ -53,16 +53,16 @@ QIcon moveGlyph() {
 PositionButtons::PositionButtons(QWidget* surface) : QObject(surface) {
     const QIcon glyph = moveGlyph();
     for (size_t i = 0; i < kPositionButtons.size(); ++i) {
-        const PositionButtonSpec& spec = kPositionButtons[i];
+        const PositionButtonSpec& entry = kPositionButtons[i];
         auto* button = new QToolButton(surface);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setGeometry(entry.left, entry.top, entry.width, entry.height);
         button->setCheckable(true);
         button->setIcon(glyph);
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QString::fromUtf8(spec.hint));
+        button->setToolTip(QString::fromUtf8(entry.hint));
         button->setStatusTip(button->toolTip());
         button->hide();
         connect(button, &QToolButton::clicked, this, [this, i] { emit clicked(int(i)); });

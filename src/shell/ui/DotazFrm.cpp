@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "cover/FontSpec.h"
+#include "cover/TextFont.h"
 #include "shell/ui/ShellResources.h"
 
 namespace {
@@ -58,7 +58,7 @@ QuestionDialog::QuestionDialog(int designOuterWidth, int designClientWidth, QWid
     setToolTip(QStringLiteral("Dialog dotazu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(FontSpec{QStringLiteral("MS Sans Serif"), 8, -11, Colors::Black, 0, 1}.toQFont());
+    setFont(TextFont{QStringLiteral("MS Sans Serif"), 8, -11, Colors::Black, 0, 1}.toQFont());
     setFixedSize(designClientWidth, kClientHeight);
 
     Image0 = makePicture(this, QStringLiteral("Image0"), 0);

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <utility>
 
-#include "cover/FontSpec.h"
+#include "cover/TextFont.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ const QString kAboutText = QStringLiteral("Informace k programu\n"
                                           "Kavrin, Tamberk CD 1.6");
 
 QFont arialBold(int height) {
-    return FontSpec{
-        QStringLiteral("Arial"), FontSpec::sizeForHeight(height), height, Colors::Black, StyleBold, 238}
+    return TextFont{
+        QStringLiteral("Arial"), TextFont::sizeForHeight(height), height, Colors::Black, StyleBold, 238}
         .toQFont();
 }
 

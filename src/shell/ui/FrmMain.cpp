@@ -328,19 +328,19 @@ void TFrmMain::buildMenus() {
         connect(menu, &QMenu::hovered, this, [this](QAction* item) { ShowHint(item->statusTip()); });
         connect(menu, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
         this->*menuSpec.menu = menu;
-        for (const MenuItemSpec& spec : menuSpec.items) {
-            if (!spec.item) {
+        for (const MenuItemSpec& entry : menuSpec.items) {
+            if (!entry.item) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(spec.caption));
-            action->setObjectName(QString::fromLatin1(spec.name));
-            if (spec.shortcut != 0)
-                action->setShortcut(QKeySequence(spec.shortcut));
-            action->setStatusTip(QString::fromUtf8(spec.hint));
-            if (spec.handler)
-                connect(action, &QAction::triggered, this, spec.handler);
-            this->*spec.item = action;
+            QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+            action->setObjectName(QString::fromLatin1(entry.name));
+            if (entry.shortcut != 0)
+                action->setShortcut(QKeySequence(entry.shortcut));
+            action->setStatusTip(QString::fromUtf8(entry.hint));
+            if (entry.handler)
+                connect(action, &QAction::triggered, this, entry.handler);
+            this->*entry.item = action;
         }
     }
     Fsave2->setEnabled(false);
@@ -358,22 +358,22 @@ void TFrmMain::buildToolBar() {
     Bar->setStatusTip(Bar->toolTip());
     Bar->setAutoFillBackground(true);
     Bar->setBackgroundRole(QPalette::Button);
-    for (const ToolButtonSpec& spec : kToolButtons) {
+    for (const ToolButtonSpec& entry : kToolButtons) {
         auto* button = new QToolButton(Bar);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setText(QString::fromUtf8(spec.caption));
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setText(QString::fromUtf8(entry.caption));
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.icon))));
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(QRect(QPoint(spec.x, kToolButtonTop), kToolButtonSize));
-        const QString hint = QString::fromUtf8(spec.hint);
+        button->setGeometry(QRect(QPoint(entry.x, kToolButtonTop), kToolButtonSize));
+        const QString hint = QString::fromUtf8(entry.hint);
         button->setToolTip(shortHint(hint));
         button->setStatusTip(hint);
-        if (spec.handler)
-            connect(button, &QToolButton::clicked, this, spec.handler);
-        this->*spec.button = button;
+        if (entry.handler)
+            connect(button, &QToolButton::clicked, this, entry.handler);
+        this->*entry.button = button;
     }
     Fsave->setEnabled(false);
     Info->hide();

@@ -76,12 +76,12 @@ QString WidgetDialogs::saveFile(const FileRequest& request) {
     return runFileDialog(request, true);
 }
 
-std::optional<FontSpec> WidgetDialogs::chooseFont(const FontSpec& initial) {
+std::optional<TextFont> WidgetDialogs::chooseFont(const TextFont& initial) {
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, initial.toQFont(), window());
     if (!chosen)
         return std::nullopt;
-    return FontSpec::fromQFont(font, initial.color, initial.charset);
+    return TextFont::fromQFont(font, initial.color, initial.charset);
 }
 
 std::optional<qint32> WidgetDialogs::chooseColor(qint32 initial) {

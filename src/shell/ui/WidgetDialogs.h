@@ -22,7 +22,7 @@ public:
     void error(const QString& text) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
-    std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
+    std::optional<TextFont> chooseFont(const TextFont& initial) override;
     std::optional<qint32> chooseColor(qint32 initial) override;
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;

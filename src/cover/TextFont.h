@@ -40,7 +40,7 @@ std::optional<int> styleSetForCode(const QString& code);
 
 // A font as documents keep it. `height` in pixels wins over `size` in points when both are
 // applied; negative means character height without internal leading.
-struct FontSpec {
+struct TextFont {
     QString face = QStringLiteral("Arial");
     int size = 10;
     int height = -13;
@@ -48,12 +48,12 @@ struct FontSpec {
     int style = 0;
     int charset = 0;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const TextFont&) const = default;
 
     // The font to draw with at one design pixel per screen pixel.
     QFont toQFont() const;
     // Takes face, size, style from a chosen QFont; height follows the size at 96 pixels per inch.
-    static FontSpec fromQFont(const QFont& font, qint32 color, int charset);
+    static TextFont fromQFont(const QFont& font, qint32 color, int charset);
     // Point size that corresponds to a pixel height at 96 pixels per inch.
     static int sizeForHeight(int height);
 };

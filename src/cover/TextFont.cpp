@@ -1,4 +1,4 @@
-#include "cover/FontSpec.h"
+#include "cover/TextFont.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -32,7 +32,7 @@ QString substituteFace(const QString& face) {
 constexpr int kLargestDrawnHeight = 2000;
 } // namespace
 
-QFont FontSpec::toQFont() const {
+QFont TextFont::toQFont() const {
     QFont font(substituteFace(face));
     font.setStyleHint(QFont::SansSerif);
     int pixels = 0;
@@ -57,24 +57,24 @@ QFont FontSpec::toQFont() const {
     return font;
 }
 
-FontSpec FontSpec::fromQFont(const QFont& font, qint32 color, int charset) {
-    FontSpec spec;
-    spec.face = font.family();
+TextFont TextFont::fromQFont(const QFont& font, qint32 color, int charset) {
+    TextFont result;
+    result.face = font.family();
     if (font.pointSize() > 0) {
-        spec.size = font.pointSize();
-        spec.height = -int(std::lround(spec.size * 96.0 / 72.0));
+        result.size = font.pointSize();
+        result.height = -int(std::lround(result.size * 96.0 / 72.0));
     } else {
-        spec.height = -font.pixelSize();
-        spec.size = sizeForHeight(spec.height);
+        result.height = -font.pixelSize();
+        result.size = sizeForHeight(result.height);
     }
-    spec.style = (font.bold() ? StyleBold : 0) | (font.italic() ? StyleItalic : 0) |
-                 (font.underline() ? StyleUnderline : 0) | (font.strikeOut() ? StyleStrikeOut : 0);
-    spec.color = color;
-    spec.charset = charset;
-    return spec;
+    result.style = (font.bold() ? StyleBold : 0) | (font.italic() ? StyleItalic : 0) |
+                   (font.underline() ? StyleUnderline : 0) | (font.strikeOut() ? StyleStrikeOut : 0);
+    result.color = color;
+    result.charset = charset;
+    return result;
 }
 
-int FontSpec::sizeForHeight(int height) {
+int TextFont::sizeForHeight(int height) {
     return int(std::lround(std::abs(double(height)) * 72.0 / 96.0));
 }
 
