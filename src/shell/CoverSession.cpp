@@ -372,20 +372,19 @@ void CoverSession::applySpineRule(bool fullForm) {
 
 // ---- Picture options
 
-void CoverSession::toggleOwnSize(int side) {
+void CoverSession::toggleOption(bool PictureOptions::*option) {
     recordUndoStep();
-    bool& option = side == 1 ? m_doc.options.OrIm1 : m_doc.options.OrIm2;
-    option = !option;
+    m_doc.options.*option = !(m_doc.options.*option);
     FNoSave();
     Q_EMIT documentChanged();
 }
 
+void CoverSession::toggleOwnSize(int side) {
+    toggleOption(side == 1 ? &PictureOptions::OrIm1 : &PictureOptions::OrIm2);
+}
+
 void CoverSession::toggleTransparency(int side) {
-    recordUndoStep();
-    bool& option = side == 1 ? m_doc.options.TrCl1 : m_doc.options.TrCl2;
-    option = !option;
-    FNoSave();
-    Q_EMIT documentChanged();
+    toggleOption(side == 1 ? &PictureOptions::TrCl1 : &PictureOptions::TrCl2);
 }
 
 void CoverSession::toggleBlackAndWhite(int side) {

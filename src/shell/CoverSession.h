@@ -141,6 +141,7 @@ Q_SIGNALS:
 
 private:
     void setCaption(const QString& caption);
+    void toggleOption(bool PictureOptions::*option);
     bool askToSaveFirst(); // false: the command stops
     bool writeWithBlackAndWhiteHandling(const QString& path);
     bool saveBeforeLeaving();
