@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     fonts-liberation2 fonts-dejavu-core
 )

@@ -2,6 +2,9 @@
 // batch mode runs without loading Qt at all.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 #include "blur/ui/Form1.h"
@@ -15,6 +18,11 @@ extern "C" __attribute__((visibility("default"))) int zastrel_run_window(int arg
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rozmazání obrázku"));
+    // Qt's own dialogs speak Czech like the rest of the tool.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     zastrel::WidgetToolDialogs dialogs;
     zastrel::Form1 window(arguments, dialogs);
     dialogs.setParent(&window);

@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "shell/CommandLine.h"
@@ -13,6 +17,13 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's own dialogs (files, fonts, colours) speak Czech like the rest of the program.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+    // Scanned covers can be large bitmaps; the picture decoder sets its own limits.
+    QImageReader::setAllocationLimit(1024);
     loadShellResources();
     // The application title "Tamberk CD" is the name of the program's desktop entry, which the
     // desktop shows for its windows. (A Qt display name would be appended to every caption.)
