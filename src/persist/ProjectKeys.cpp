@@ -48,6 +48,28 @@ QString readLongText(const IniFile& ini, const QString& key) {
     return ini.readString(S(), key);
 }
 
+CharsetKeys charsetKeys(CoverDocument& doc) {
+    return {{
+        {"MTht-CHr", &doc.MTht.font},
+        {"MThn-CHr", &doc.MThn.font},
+        {"MTn-CHr", &doc.MTn.font},
+        {"MTdn-CHr", &doc.MTdn.font},
+        {"MTit-CHr", &doc.MTit.font},
+        {"MTdit-CHr", &doc.MTdit.font},
+        {"MTdt-CHr", &doc.MTdt.font},
+        {"BTht-CHr", &doc.BTht.font},
+        {"BTno-CHr", &doc.BTno.font},
+        {"BTo-CHr", &doc.BTo.font},
+        {"BTit-CHr", &doc.BTit.font},
+        {"BTdt-CHr", &doc.BTdt.font},
+        {"CDL-CHr", &doc.spine.font},
+        {"TXT1-CHr", &doc.disc.texts[0].font},
+        {"TXT2-CHr", &doc.disc.texts[1].font},
+        {"TXT3-CHr", &doc.disc.texts[2].font},
+        {"TXT4-CHr", &doc.disc.texts[3].font},
+    }};
+}
+
 bool present(const IniFile& ini, const QString& key) {
     return ini.readInteger(S(), key) >= 0;
 }
@@ -131,27 +153,9 @@ void writeAll(IniFile& ini, const CoverDocument& doc) {
     writeMemoKeys(ini, QStringLiteral("BTo"), doc.BTo);
     writeMemoKeys(ini, QStringLiteral("BTit"), doc.BTit);
 
-    const std::array<std::pair<const char*, int>, 17> charsets{{
-        {"MTht-CHr", doc.MTht.font.charset},
-        {"MThn-CHr", doc.MThn.font.charset},
-        {"MTn-CHr", doc.MTn.font.charset},
-        {"MTdn-CHr", doc.MTdn.font.charset},
-        {"MTit-CHr", doc.MTit.font.charset},
-        {"MTdit-CHr", doc.MTdit.font.charset},
-        {"MTdt-CHr", doc.MTdt.font.charset},
-        {"BTht-CHr", doc.BTht.font.charset},
-        {"BTno-CHr", doc.BTno.font.charset},
-        {"BTo-CHr", doc.BTo.font.charset},
-        {"BTit-CHr", doc.BTit.font.charset},
-        {"BTdt-CHr", doc.BTdt.font.charset},
-        {"CDL-CHr", doc.spine.font.charset},
-        {"TXT1-CHr", doc.disc.texts[0].font.charset},
-        {"TXT2-CHr", doc.disc.texts[1].font.charset},
-        {"TXT3-CHr", doc.disc.texts[2].font.charset},
-        {"TXT4-CHr", doc.disc.texts[3].font.charset},
-    }};
-    for (const auto& [name, value] : charsets)
-        ini.writeInteger(S(), QString::fromLatin1(name), value);
+    // The table is shared with the reader; the writer only reads through it.
+    for (const auto& [name, font] : charsetKeys(const_cast<CoverDocument&>(doc)))
+        ini.writeInteger(S(), QString::fromLatin1(name), font->charset);
 
     const SpineTitle& spine = doc.spine;
     ini.writeBool(S(), QStringLiteral("LR-Grd"), spine.gradientShown);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <utility>
 
 #include "cover/CoverDocument.h"
 #include "persist/IniFile.h"
@@ -15,6 +17,10 @@ inline const QString kVersion = QStringLiteral("DataVerze");   // "1-3": charset
 inline const QString kVersion2 = QStringLiteral("DataVerze2"); // "1-4": barcode
 inline const QString kVersionValue = QStringLiteral("1-3");
 inline const QString kVersion2Value = QStringLiteral("1-4");
+
+// The charset keys and the fonts they belong to, in the order the file lists them.
+using CharsetKeys = std::array<std::pair<const char*, TextFont*>, 17>;
+CharsetKeys charsetKeys(CoverDocument& doc);
 
 // Writes every key of the document, in the order a new file lists them.
 void writeAll(IniFile& ini, const CoverDocument& doc);

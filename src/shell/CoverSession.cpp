@@ -212,22 +212,21 @@ void CoverSession::restoreSnapshot(CoverDocument snapshot) {
     Q_EMIT undoStateChanged();
 }
 
-void CoverSession::undo() {
-    if (m_undo.empty())
+void CoverSession::stepHistory(std::vector<CoverDocument>& from, std::vector<CoverDocument>& to) {
+    if (from.empty())
         return;
-    m_redo.push_back(m_doc);
-    CoverDocument previous = std::move(m_undo.back());
-    m_undo.pop_back();
-    restoreSnapshot(std::move(previous));
+    to.push_back(m_doc);
+    CoverDocument snapshot = std::move(from.back());
+    from.pop_back();
+    restoreSnapshot(std::move(snapshot));
+}
+
+void CoverSession::undo() {
+    stepHistory(m_undo, m_redo);
 }
 
 void CoverSession::redo() {
-    if (m_redo.empty())
-        return;
-    m_undo.push_back(m_doc);
-    CoverDocument next = std::move(m_redo.back());
-    m_redo.pop_back();
-    restoreSnapshot(std::move(next));
+    stepHistory(m_redo, m_undo);
 }
 
 void CoverSession::clearUndoHistory() {
@@ -444,26 +443,8 @@ void CoverSession::ReadProject(const QString& path) {
 
     const bool version13 = ini.readString(S, kVersion) == kVersionValue;
     if (version13 && ini.contains(S, QStringLiteral("MTht-CHr"))) {
-        const std::array<std::pair<const char*, TextElement*>, 12> charsets{{
-            {"MTht-CHr", &m_doc.MTht},
-            {"MThn-CHr", &m_doc.MThn},
-            {"MTn-CHr", &m_doc.MTn},
-            {"MTdn-CHr", &m_doc.MTdn},
-            {"MTit-CHr", &m_doc.MTit},
-            {"MTdit-CHr", &m_doc.MTdit},
-            {"MTdt-CHr", &m_doc.MTdt},
-            {"BTht-CHr", &m_doc.BTht},
-            {"BTno-CHr", &m_doc.BTno},
-            {"BTo-CHr", &m_doc.BTo},
-            {"BTit-CHr", &m_doc.BTit},
-            {"BTdt-CHr", &m_doc.BTdt},
-        }};
-        for (const auto& [name, text] : charsets)
-            text->font.charset = ini.readInteger(S, QString::fromLatin1(name));
-        m_doc.spine.font.charset = ini.readInteger(S, QStringLiteral("CDL-CHr"));
-        for (int i = 0; i < 4; ++i)
-            m_doc.disc.texts[size_t(i)].font.charset =
-                ini.readInteger(S, QStringLiteral("TXT%1-CHr").arg(i + 1));
+        for (const auto& [name, font] : charsetKeys(m_doc))
+            font->charset = ini.readInteger(S, QString::fromLatin1(name));
     }
 
     const std::array<std::pair<const char*, TextElement*>, 9> firstTexts{{

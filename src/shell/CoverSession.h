@@ -164,6 +164,8 @@ private:
     std::array<QString, kEditFieldCount> m_editFields;
 
     void restoreSnapshot(CoverDocument snapshot);
+    // Moves one snapshot from one history to the document, the document to the other history.
+    void stepHistory(std::vector<CoverDocument>& from, std::vector<CoverDocument>& to);
     std::vector<CoverDocument> m_undo;
     std::vector<CoverDocument> m_redo;
     QString m_lastMergeKey;
