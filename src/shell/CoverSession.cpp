@@ -634,6 +634,21 @@ bool CoverSession::writeWithBlackAndWhiteHandling(const QString& path) {
 
 // ---- Commands
 
+QString CoverSession::askSavePath(const QString& directory) {
+    UserDialogs::FileRequest request;
+    request.title = QStringLiteral("Uložit projekt...");
+    request.filter = kProjectFilter;
+    request.directory = directory;
+    request.defaultSuffix = QStringLiteral("tbp");
+    request.selectedFile = m_savePath;
+    return m_dialogs.saveFile(request);
+}
+
+bool CoverSession::mayOverwrite() {
+    return m_dialogs.ShowDotaz(QStringLiteral("Soubor existuje!"),
+                               QStringLiteral("Soubor již existuje! Přepsat ?"), 1) == 1;
+}
+
 bool CoverSession::save() {
     const CurrentDirectoryGuard directory;
     m_lastWriteFailed = false;
@@ -649,13 +664,7 @@ bool CoverSession::save() {
         return written;
     }
 
-    UserDialogs::FileRequest request;
-    request.title = QStringLiteral("Uložit projekt...");
-    request.filter = kProjectFilter;
-    request.directory = directory.path();
-    request.defaultSuffix = QStringLiteral("tbp");
-    request.selectedFile = m_savePath;
-    const QString chosen = m_dialogs.saveFile(request);
+    const QString chosen = askSavePath(directory.path());
     bool written = false;
     if (chosen.isEmpty()) {
         m_saveCancelled = true;
@@ -667,8 +676,7 @@ bool CoverSession::save() {
         if (!QFileInfo::exists(path)) {
             m_named = true;
             written = writeWithBlackAndWhiteHandling(path);
-        } else if (m_dialogs.ShowDotaz(QStringLiteral("Soubor existuje!"),
-                                       QStringLiteral("Soubor již existuje! Přepsat ?"), 1) == 1) {
+        } else if (mayOverwrite()) {
             written = writeWithBlackAndWhiteHandling(path);
             m_named = true;
         }
@@ -683,18 +691,10 @@ bool CoverSession::save() {
 void CoverSession::saveAs() {
     const CurrentDirectoryGuard directory;
     m_lastWriteFailed = false;
-    UserDialogs::FileRequest request;
-    request.title = QStringLiteral("Uložit projekt...");
-    request.filter = kProjectFilter;
-    request.directory = directory.path();
-    request.defaultSuffix = QStringLiteral("tbp");
-    request.selectedFile = m_savePath;
-    const QString chosen = m_dialogs.saveFile(request);
+    const QString chosen = askSavePath(directory.path());
     if (!chosen.isEmpty()) {
         const QString path = QFileInfo(chosen).absoluteFilePath();
-        const bool go = !QFileInfo::exists(path) ||
-                        m_dialogs.ShowDotaz(QStringLiteral("Soubor existuje!"),
-                                            QStringLiteral("Soubor již existuje! Přepsat ?"), 1) == 1;
+        const bool go = !QFileInfo::exists(path) || mayOverwrite();
         if (go) {
             m_savePath = path;
             QDir::setCurrent(folderOf(path));

@@ -143,6 +143,10 @@ private:
     void setCaption(const QString& caption);
     void toggleOption(bool PictureOptions::*option);
     bool askToSaveFirst(); // false: the command stops
+    // The save dialog of Save and Save As; empty when cancelled.
+    QString askSavePath(const QString& directory);
+    // The question before writing over an existing file.
+    bool mayOverwrite();
     bool writeWithBlackAndWhiteHandling(const QString& path);
     bool saveBeforeLeaving();
     void readSpineSideFile(IniFile& ini);

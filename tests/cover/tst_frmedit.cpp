@@ -13,6 +13,7 @@
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/UndoSteps.h"
 
 namespace {
 struct Designer {
@@ -51,14 +52,7 @@ struct Designer {
         (void)QTest::qWaitForWindowExposed(editor);
         return editor;
     }
-    int undoSteps() {
-        int steps = 0;
-        while (session.canUndo()) {
-            session.undo();
-            ++steps;
-        }
-        return steps;
-    }
+    int undoSteps() { return undoAllSteps(session); }
 };
 
 void putCursor(FrmEdit* editor, int position, int anchor = -1) {

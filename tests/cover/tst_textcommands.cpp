@@ -5,6 +5,7 @@
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/UndoSteps.h"
 
 namespace {
 // A cover with something in every text, its fields filled as after loading a project.
@@ -24,14 +25,7 @@ struct FilledCover {
         session.setModified(false);
         session.clearUndoHistory();
     }
-    int undoSteps() {
-        int steps = 0;
-        while (session.canUndo()) {
-            session.undo();
-            ++steps;
-        }
-        return steps;
-    }
+    int undoSteps() { return undoAllSteps(session); }
 };
 } // namespace
 
