@@ -686,15 +686,21 @@ void PictureTest::transparentDrawing() {
     }
 }
 
-// A fine checkerboard shrunk ten times smoothly on screen comes out as even grey: the screen
-// copy is averaged, not sampled.
-void PictureTest::largePictureOnScreenIsSmoothlyScaled() {
+// 1000 x 1000 pixels alternating black and white.
+QImage checkerboard() {
     QImage board(1000, 1000, QImage::Format_RGB32);
     for (int y = 0; y < board.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(board.scanLine(y));
         for (int x = 0; x < board.width(); ++x)
             line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
+    return board;
+}
+
+// A fine checkerboard shrunk ten times smoothly on screen comes out as even grey: the screen
+// copy is averaged, not sampled.
+void PictureTest::largePictureOnScreenIsSmoothlyScaled() {
+    const QImage board = checkerboard();
     const Picture picture = Picture::decode(encodeWithQt(board, "BMP"), QStringLiteral("bmp"));
     for (int round = 0; round < 2; ++round) { // the second round draws from the kept copy
         const QImage canvas = drawn(picture, QSize(100, 100), false, true);
@@ -707,12 +713,7 @@ void PictureTest::largePictureOnScreenIsSmoothlyScaled() {
 // Drawing recorded for a printer keeps every pixel: replayed ten times larger, the
 // checkerboard is still there pixel for pixel.
 void PictureTest::largePictureRecordedInFull() {
-    QImage board(1000, 1000, QImage::Format_RGB32);
-    for (int y = 0; y < board.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(board.scanLine(y));
-        for (int x = 0; x < board.width(); ++x)
-            line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-    }
+    const QImage board = checkerboard();
     const Picture picture = Picture::decode(encodeWithQt(board, "BMP"), QStringLiteral("bmp"));
     drawn(picture, QSize(100, 100), false, true); // a screen copy exists; the recording must not use it
     QPicture recording;
