@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need, when any is missing.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     fonts-liberation2 fonts-dejavu-core

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 QString listingLine(const QString& path, const QString& mask) {
     QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

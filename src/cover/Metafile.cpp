@@ -1,7 +1,7 @@
 #include "cover/Metafile.h"
 
 #include "cover/Picture.h"
-#include "persist/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <QtEndian>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <QStringEncoder>
 
 #include "persist/AtomicFile.h"
-#include "persist/TextCodec.h"
+#include "base/TextCodec.h"
 
 IniFile::IniFile(const QString& path) : m_path(path) {
     reload();

@@ -10,7 +10,7 @@
 #include "persist/IniFile.h"
 #include "persist/ProjectKeys.h"
 #include "persist/UserSettings.h"
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 namespace {
 const QString kNone = QStringLiteral("[none]");

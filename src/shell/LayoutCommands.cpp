@@ -8,7 +8,7 @@
 #include "persist/FileNames.h"
 #include "persist/LayoutFile.h"
 #include "shell/CoverSession.h"
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 namespace {
 // Notes the current directory and makes it current again however the command ends.

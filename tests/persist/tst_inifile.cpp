@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "persist/IniFile.h"
-#include "persist/TextCodec.h"
+#include "base/TextCodec.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "cover/SpineStrip.h"
 #include "persist/IniFile.h"
-#include "persist/TextCodec.h"
+#include "base/TextCodec.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "persist/IniFile.h"
-#include "persist/TextCodec.h"
+#include "base/TextCodec.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"

@@ -4,7 +4,8 @@
 #include <deque>
 #include <variant>
 
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
+#include "cover/TextFont.h"
 
 // Answers the designer's dialogs from a script prepared by the test, and records every question
 // and message. A dialog the script did not expect fails the test (QFAIL-style: it records the

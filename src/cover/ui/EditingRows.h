@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "cover/TextCommands.h"
+#include "shell/TextCommands.h"
 #include "shell/CoverSession.h"
 
 class ColorButton;

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <functional>
 
-#include "cover/TextCommands.h"
+#include "shell/TextCommands.h"
 
 class QPlainTextEdit;
 class QToolButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "shell/ui/DotazFrm.h"
 
 // The yes/no/cancel question: "&Ano" answers 1, "&Ne" 0, "&Storno" 0 with the cancel indication.

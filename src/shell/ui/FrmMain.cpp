@@ -28,7 +28,7 @@
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/ShellResources.h"
 

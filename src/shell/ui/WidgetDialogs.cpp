@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "contents/ui/FrmMaska.h"
+#include "cover/TextFont.h"
 #include "shell/ui/DotazFrm.h"
 #include "shell/ui/DotazFrm2.h"
 

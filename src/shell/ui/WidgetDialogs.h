@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 // The dialogs the user sees: the program's own questions, message boxes and the desktop's file,
 // font, colour and folder dialogs.

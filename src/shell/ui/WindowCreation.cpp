@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 namespace WindowCreation {
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QtTest>
 
-#include "cover/TextCommands.h"
+#include "shell/TextCommands.h"
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"

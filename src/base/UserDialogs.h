@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "cover/TextFont.h"
+struct TextFont;
 
 // Every modal question, message and common dialog the designer shows goes through this
 // interface. The windows install the real dialogs; tests install scripted answers.

@@ -1,7 +1,7 @@
-#include "cover/TextCommands.h"
+#include "shell/TextCommands.h"
 
 #include "shell/CoverSession.h"
-#include "shell/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 namespace {
 TextElement CoverDocument::*memberOf(MemoTarget target) {
