@@ -90,7 +90,7 @@ QString FileReplacement::keptPath(const QString& target) {
 FileReplacement::FileReplacement(const QString& anchor) : m_anchor(anchor) {}
 
 FileReplacement::~FileReplacement() {
-    if (!m_committed)
+    if (!m_prepared && !m_committed)
         removeStaged();
 }
 
@@ -113,19 +113,18 @@ bool FileReplacement::stage(const QString& target, const QByteArray& bytes, QStr
 }
 
 bool FileReplacement::commit(QString* failedTarget, QString* error) {
-    const auto fail = [&](const QString& target, const QString& reason) {
+    if (!prepare(error)) {
         if (failedTarget)
-            *failedTarget = target;
-        if (error)
-            *error = reason;
+            *failedTarget = m_anchor;
         return false;
-    };
+    }
+    return replace(failedTarget, error);
+}
 
-    // The anchor goes last: while it holds its old content, the old set is what a reader sees.
+bool FileReplacement::prepare(QString* error) {
+    // The project file goes last, as it always has: it names the types of the side files.
     std::stable_partition(m_entries.begin(), m_entries.end(),
                           [this](const Entry& entry) { return entry.target != m_anchor; });
-
-    // From here on a kill leaves a journal that completes the set.
     const QString journal = journalPath(m_anchor);
     const QDir journalFolder = QFileInfo(journal).dir();
     QByteArray lines = kJournalHeader + '\n';
@@ -133,12 +132,24 @@ bool FileReplacement::commit(QString* failedTarget, QString* error) {
         lines += journalFolder.relativeFilePath(entry.staged).toUtf8() + '\t' +
                  journalFolder.relativeFilePath(entry.target).toUtf8() + '\n';
     lines += kJournalEnd + '\n';
-    QString reason;
-    if (!writeFileAtomically(journal, lines, &reason)) {
+    if (!writeFileAtomically(journal, lines, error)) {
         removeStaged();
-        return fail(m_anchor, reason);
+        return false;
     }
+    m_prepared = true;
+    return true;
+}
 
+bool FileReplacement::replace(QString* failedTarget, QString* error) {
+    const auto fail = [&](const QString& target, const QString& reason) {
+        if (failedTarget)
+            *failedTarget = target;
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QString journal = journalPath(m_anchor);
+    QString reason;
     for (Entry& entry : m_entries) {
         bool movedAside = false;
         if (isRegularFile(entry.target)) {
@@ -158,9 +169,8 @@ bool FileReplacement::commit(QString* failedTarget, QString* error) {
                 }
                 movedAside = true;
             }
-        } else if (pathExists(entry.target)) {
-            entry.kept.clear(); // not a file: the rename below refuses it
         }
+        // Anything but a file in the target's place (a folder) makes the rename below fail.
         if (!renameOver(entry.staged, entry.target)) {
             reason = systemError();
             if (movedAside)

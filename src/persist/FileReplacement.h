@@ -18,16 +18,21 @@ class FileReplacement {
 public:
     // The journal of a set lies beside `anchor`, the file replaced last (the project file).
     explicit FileReplacement(const QString& anchor);
-    // Staged files not committed are removed.
+    // Staged files not prepared are removed; prepared ones are left to their journal.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Writes `bytes` beside `target`. False, with the reason, when it could not be written whole.
     bool stage(const QString& target, const QByteArray& bytes, QString* error = nullptr);
-    // Replaces the targets. False, with the failing target and the reason, when one could not be
-    // replaced; every target then holds what it held before.
+    // prepare() and then replace(). False, with the failing target and the reason, when a target
+    // could not be replaced; every target then holds what it held before.
     bool commit(QString* failedTarget = nullptr, QString* error = nullptr);
+    // Writes the journal: from here on the new set is decided, and if the process ends before
+    // replace() is done, the next completeInterrupted() finishes it.
+    bool prepare(QString* error = nullptr);
+    // Renames the staged files over their targets, the anchor last, and removes the journal.
+    bool replace(QString* failedTarget = nullptr, QString* error = nullptr);
 
     // Finishes a commit that was interrupted after its journal was written. False, with the
     // reason, when a file could not be moved into place (the journal then stays for a later try).
@@ -48,5 +53,6 @@ private:
 
     QString m_anchor;
     std::vector<Entry> m_entries;
+    bool m_prepared = false;
     bool m_committed = false;
 };
