@@ -3,8 +3,10 @@
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QThread>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 #include "contents/FileSearch.h"
 
@@ -17,6 +19,9 @@ QString TrackFile::title() const {
 }
 
 namespace {
+
+// More readers than this gain nothing on one disk.
+constexpr size_t kMaxReaders = 4;
 
 struct FoundFile {
     QString relativePath;
@@ -101,21 +106,40 @@ TrackScanResult scanTracks(const QString& folder, bool includeSubfolders, TrackS
         result.cancelled = true;
         return result;
     }
+    // Reading a file waits on the disk more than it computes: a few readers share the files.
     const QDir root(folder);
-    result.tracks.reserve(found.size());
-    for (FoundFile& file : found) {
-        if (stopRequested(progress)) {
-            result = {};
-            result.cancelled = true;
-            return result;
+    std::vector<std::optional<AudioTags>> read(found.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const auto readFiles = [&] {
+        for (size_t i = next++; i < found.size(); i = next++) {
+            if (stopRequested(progress)) {
+                stopped = true;
+                return;
+            }
+            read[i] = readAudioFile(root.filePath(found[i].relativePath), found[i].format);
+            if (progress)
+                progress->filesRead.fetch_add(1, std::memory_order_relaxed);
         }
-        QString path = root.filePath(file.relativePath);
-        if (std::optional<AudioTags> tags = readAudioFile(path, file.format))
-            result.tracks.push_back({std::move(path), std::move(file.relativePath), std::move(*tags)});
+    };
+    const size_t readers = std::clamp<size_t>(size_t(QThread::idealThreadCount()), 1, kMaxReaders);
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t i = 1; i < std::min(readers, found.size()); ++i)
+            helpers.emplace_back(readFiles);
+        readFiles();
+    }
+    if (stopped) {
+        result.cancelled = true;
+        return result;
+    }
+    result.tracks.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (read[i])
+            result.tracks.push_back({root.filePath(found[i].relativePath), std::move(found[i].relativePath),
+                                     std::move(*read[i])});
         else
-            result.unreadable.append(file.relativePath);
-        if (progress)
-            progress->filesRead.fetch_add(1, std::memory_order_relaxed);
+            result.unreadable.append(found[i].relativePath);
     }
     return result;
 }
