@@ -53,6 +53,7 @@ private slots:
     void readsEachFormat_data();
     void readsEachFormat();
     void fixturesUseTheEncodingsTheyStandFor();
+    void oggNamesHoldEitherCodec();
     void damagedFilesAreNotRead();
     void memoryAndFileReadAlike();
     void damagedBytesNeverCrash();
@@ -167,6 +168,15 @@ void TestAudioTags::fixturesUseTheEncodingsTheyStandFor() {
     const QByteArray id3v1 = fileBytes(QDir(m_fixtures).filePath(QStringLiteral("id3v1.mp3")));
     QCOMPARE(id3v1.right(128).left(3), QByteArray("TAG"));
     QVERIFY(id3v1.right(125).startsWith("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2")); // "Žluťoučký kůň"
+}
+
+void TestAudioTags::oggNamesHoldEitherCodec() {
+    const QDir fixtures(m_fixtures);
+    const std::optional<AudioTags> opus = readAudioFile(fixtures.filePath(QStringLiteral("tagged.opus")));
+    const std::optional<AudioTags> vorbis = readAudioFile(fixtures.filePath(QStringLiteral("tagged.ogg")));
+    QVERIFY(opus && vorbis);
+    QCOMPARE(readAudioFile(fixtures.filePath(QStringLiteral("tagged.opus")), AudioFormat::Ogg), opus);
+    QCOMPARE(readAudioFile(fixtures.filePath(QStringLiteral("tagged.ogg")), AudioFormat::Opus), vorbis);
 }
 
 void TestAudioTags::damagedFilesAreNotRead() {

@@ -116,6 +116,8 @@ TFrmSkladby::TFrmSkladby(const QString& folder, ChooseFolder chooseFolder, ReadF
     grid->addLayout(buttons, 8, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     resize(520, sizeHint().height());
+    // Enter inserts what the preview shows.
+    Button1->setFocus();
 
     connect(Zmenit, &QPushButton::clicked, this, &TFrmSkladby::ZmenitClick);
     connect(Podadresare, &QCheckBox::clicked, this, &TFrmSkladby::PodadresareClick);
