@@ -156,8 +156,8 @@ bool FileReplacement::replace(QString* failedTarget, QString* error) {
             // The old file stays reachable under a second name until the set is complete.
             entry.kept = keptPath(entry.target);
             removePath(entry.kept);
-            if (::link(QFile::encodeName(entry.target).constData(), QFile::encodeName(entry.kept).constData()) !=
-                0) {
+            if (::link(QFile::encodeName(entry.target).constData(),
+                       QFile::encodeName(entry.kept).constData()) != 0) {
                 // A file system without hard links: the old file steps aside for a moment.
                 if (!renameOver(entry.target, entry.kept)) {
                     reason = systemError();

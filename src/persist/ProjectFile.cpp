@@ -165,8 +165,8 @@ Picture readSpinePicture(const Location& where, const QString& name) {
         return {};
     IniFile ini(where.projectFile);
     // The spine picture is decoded under the name it is kept by.
-    return decodeSideFile(findFileIgnoringCase(where.sideFolder, sideName), ini, QStringLiteral("Img3Type"), name,
-                          kSpineProbes);
+    return decodeSideFile(findFileIgnoringCase(where.sideFolder, sideName), ini, QStringLiteral("Img3Type"),
+                          name, kSpineProbes);
 }
 
 bool writeImageType(const QString& projectFile, int slot, const QString& type, QString* error) {

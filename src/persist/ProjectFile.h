@@ -32,7 +32,9 @@ struct Outcome {
         error(text);
     }
     // Takes over the messages of a part of the work; its failure is not this one's.
-    void add(const Outcome& part) { messages.insert(messages.end(), part.messages.begin(), part.messages.end()); }
+    void add(const Outcome& part) {
+        messages.insert(messages.end(), part.messages.begin(), part.messages.end());
+    }
 };
 
 // Where a project's files are: the project file, the folder its side files are read from and

@@ -2,7 +2,8 @@
 
 #include "shell/CoverSession.h"
 
-BarcodeCommands::BarcodeCommands(CoverSession& session, QObject* parent) : QObject(parent), m_session(session) {}
+BarcodeCommands::BarcodeCommands(CoverSession& session, QObject* parent)
+    : QObject(parent), m_session(session) {}
 
 std::vector<CommandItem> BarcodeCommands::commandItems() {
     return {

@@ -33,8 +33,7 @@ concept WindowCommands = std::derived_from<Commands, QObject> && requires(Comman
     { commands.commandItems() } -> std::convertible_to<std::vector<CommandItem>>;
 };
 
-template <WindowCommands Commands, class... Args>
-Commands* installCommands(QObject& window, Args&&... args) {
+template <WindowCommands Commands, class... Args> Commands* installCommands(QObject& window, Args&&... args) {
     auto* commands = new Commands(std::forward<Args>(args)..., &window);
     commands->setObjectName(QString::fromLatin1(Commands::staticMetaObject.className()));
     bindCommandItems(window, *commands, commands->commandItems());

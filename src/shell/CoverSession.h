@@ -131,8 +131,7 @@ public:
     };
     // Several operations that make one undo step.
     using CompoundStep = Edit;
-    template <class Change>
-    void edit(Change&& change, const QString& mergeKey = QString()) {
+    template <class Change> void edit(Change&& change, const QString& mergeKey = QString()) {
         Edit scope(*this, mergeKey);
         std::forward<Change>(change)(m_doc);
     }

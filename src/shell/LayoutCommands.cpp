@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/UserDialogs.h"
 #include "persist/FileNames.h"
 #include "persist/LayoutFile.h"
-#include "base/UserDialogs.h"
 #include "shell/CoverSession.h"
 #include "shell/DialogFolders.h"
 
@@ -68,8 +68,8 @@ LayoutCommands* LayoutCommands::install(QObject& window, CoverSession& session) 
 
 void LayoutCommands::MSavePosClick() {
     const NotedDirectory directory;
-    const QString chosen = m_session.dialogs().saveFile(positionsRequest(
-        QStringLiteral("Uložit pozice oken"), dialogFolder(), m_saveDialogFile));
+    const QString chosen = m_session.dialogs().saveFile(
+        positionsRequest(QStringLiteral("Uložit pozice oken"), dialogFolder(), m_saveDialogFile));
     if (chosen.isEmpty())
         return;
     DialogFolders::remember(DialogFolders::Kind::Layout, chosen);
@@ -91,8 +91,8 @@ void LayoutCommands::Otevtpozice1Click() {
     // Opening counts as a change even when the dialog is cancelled.
     m_session.FNoSave();
     const NotedDirectory directory;
-    const QString chosen = m_session.dialogs().openFile(positionsRequest(
-        QStringLiteral("Otevřít pozici oken"), dialogFolder(), m_openDialogFile));
+    const QString chosen = m_session.dialogs().openFile(
+        positionsRequest(QStringLiteral("Otevřít pozici oken"), dialogFolder(), m_openDialogFile));
     if (!chosen.isEmpty()) {
         DialogFolders::remember(DialogFolders::Kind::Layout, chosen);
         const QString path = QFileInfo(chosen).absoluteFilePath();

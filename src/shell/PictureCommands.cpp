@@ -2,7 +2,8 @@
 
 #include "shell/CoverSession.h"
 
-PictureCommands::PictureCommands(CoverSession& session, QObject* parent) : QObject(parent), m_session(session) {}
+PictureCommands::PictureCommands(CoverSession& session, QObject* parent)
+    : QObject(parent), m_session(session) {}
 
 std::vector<CommandItem> PictureCommands::commandItems() {
     return {

@@ -12,7 +12,7 @@
 namespace SaveLoop {
 
 inline constexpr QSize kLargePicture{2600, 2600}; // a bitmap of about 20 MB
-inline constexpr QSize kSmallPicture{8, 8}; // rows of 24 bytes
+inline constexpr QSize kSmallPicture{8, 8};       // rows of 24 bytes
 // The side files that carry a mark: the back, front and front moving pictures.
 inline const QStringList kSideFiles{QStringLiteral(".im1"), QStringLiteral(".im2"), QStringLiteral(".im4")};
 

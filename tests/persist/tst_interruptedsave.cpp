@@ -41,7 +41,8 @@ private slots:
 };
 
 void TestInterruptedSave::killedSavesLeaveAWholeProject() {
-    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("project_save_loop"));
+    const QString helper =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("project_save_loop"));
     QVERIFY(QFile::exists(helper));
     const QString folder = QDir::temp().filePath(QStringLiteral("killed"));
     QDir(folder).removeRecursively();
@@ -91,7 +92,10 @@ void TestInterruptedSave::killedSavesLeaveAWholeProject() {
         for (const QString& extension : SaveLoop::kSideFiles)
             QVERIFY2(SaveLoop::markOf(readFile(QDir(folder).filePath(QStringLiteral("obal") + extension))) ==
                          generation,
-                     qPrintable(QStringLiteral("kill %1: %2 not of generation %3").arg(kill).arg(extension).arg(generation)));
+                     qPrintable(QStringLiteral("kill %1: %2 not of generation %3")
+                                    .arg(kill)
+                                    .arg(extension)
+                                    .arg(generation)));
         QVERIFY2(generation == before || generation == writing,
                  qPrintable(QStringLiteral("kill %1: generation %2, expected %3 or %4")
                                 .arg(kill)

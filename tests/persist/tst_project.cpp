@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTest>
 
+#include "base/TextCodec.h"
 #include "cover/SpineStrip.h"
 #include "persist/FileReplacement.h"
 #include "persist/IniFile.h"
-#include "base/TextCodec.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"
@@ -616,7 +616,8 @@ void ProjectTest::failedSaveKeepsThePreviousSet() {
     QList<QByteArray> before;
     for (const QString& name : names)
         before << readFile(folder.file(name));
-    const QStringList filesBefore = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList filesBefore =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     session.document().MTht.text = QStringLiteral("nový");
     session.document().MainImg.picture = pictureOf(encodeImage({20, 30}, Qt::red, "BMP"), "bmp");
@@ -639,7 +640,8 @@ void ProjectTest::failedSaveKeepsThePreviousSet() {
     for (qsizetype i = 0; i < names.size(); ++i)
         QVERIFY2(readFile(folder.file(names[i])) == before[i], qPrintable(names[i]));
     // Nothing of the failed save is left beside the project.
-    QStringList filesAfter = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList filesAfter =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     filesAfter.removeAll(QStringLiteral("s.im4"));
     QCOMPARE(filesAfter, filesBefore);
 }
@@ -657,7 +659,8 @@ void ProjectTest::interruptedSaveIsCompletedOnRead() {
     const QByteArray newPicture = encodeImage({30, 20}, Qt::red, "BMP");
     {
         FileReplacement files(path);
-        QVERIFY(files.stage(path, *encodeCp1250(QStringLiteral("[SecCD]\r\nMTht-Tx=nové\r\nImg1Type=.bmp\r\n"))));
+        QVERIFY(
+            files.stage(path, *encodeCp1250(QStringLiteral("[SecCD]\r\nMTht-Tx=nové\r\nImg1Type=.bmp\r\n"))));
         QVERIFY(files.stage(folder.file(QStringLiteral("i.im1")), newPicture));
         QVERIFY(files.prepare());
         const QString side = folder.file(QStringLiteral("i.im1"));

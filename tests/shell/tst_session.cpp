@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "persist/IniFile.h"
 #include "base/TextCodec.h"
+#include "persist/IniFile.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 #include "shell/DialogFolders.h"

@@ -45,7 +45,8 @@ void TestEnvironment::seedStartDirectory(const QString& folder) {
 }
 
 void TestEnvironment::forgetDialogFolders() {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"), QStringLiteral("Velmora"))
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+              QStringLiteral("Velmora"))
         .remove(QStringLiteral("Slozky"));
 }
 

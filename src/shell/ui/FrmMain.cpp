@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "base/UserDialogs.h"
 #include "contents/ui/ContentsCommands.h"
 #include "cover/ui/DesignSurface.h"
 #include "cover/ui/EditingRows.h"
@@ -27,7 +28,6 @@
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
-#include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/MainWindowCommands.h"
 #include "shell/ui/ShellResources.h"
@@ -92,12 +92,10 @@ const MenuItemSpec kpravy1Items[] = {
 };
 
 const MenuItemSpec kPednstrana1Items[] = {
-    {&TFrmMain::Otevt2, "Otevt2", "&Otevřít obrázek", 0, "Otevře obrázek pro přední stranu",
-     nullptr},
+    {&TFrmMain::Otevt2, "Otevt2", "&Otevřít obrázek", 0, "Otevře obrázek pro přední stranu", nullptr},
     {&TFrmMain::dn1, "dn1", "Žá&dný obrázek", 0, "Žádný obrázek pro přední stranu", nullptr},
     kSeparator,
-    {&TFrmMain::GrCl1, "GrCl1", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby",
-     nullptr},
+    {&TFrmMain::GrCl1, "GrCl1", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby", nullptr},
     {&TFrmMain::OrIm1, "OrIm1", "&Vlastní velikost obrázku", 0,
      "Nastaví velikost originálního obrázku a vloží ho do středu", nullptr},
     kSeparator,
@@ -105,8 +103,7 @@ const MenuItemSpec kPednstrana1Items[] = {
      "Otevře pohyblivý obrázek pro přední stranu", nullptr},
     {&TFrmMain::dnpohyblivobrzek1, "dnpohyblivobrzek1", "Žád&ný pohyblivý obrázek", 0,
      "Žádný pohyblivý obrázek pro přední stranu", nullptr},
-    {&TFrmMain::TrCl1, "TrCl1", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně",
-     nullptr},
+    {&TFrmMain::TrCl1, "TrCl1", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně", nullptr},
     {&TFrmMain::Velikostoknadleobrku1, "Velikostoknadleobrku1", "Velikost okna dle o&bráku", 0,
      "Nastaví velikost okna podle velikosti obrázku", nullptr},
     {&TFrmMain::Pemstitdopednstrany1, "Pemstitdopednstrany1", "Př&emístit do přední strany", 0,
@@ -116,14 +113,11 @@ const MenuItemSpec kPednstrana1Items[] = {
 };
 
 const MenuItemSpec kZadnstrana1Items[] = {
-    {&TFrmMain::Otevt3, "Otevt3", "&Otevřít obrázek", 0, "Otevře obrázek pro zadní stranu",
-     nullptr},
+    {&TFrmMain::Otevt3, "Otevt3", "&Otevřít obrázek", 0, "Otevře obrázek pro zadní stranu", nullptr},
     {&TFrmMain::dn2, "dn2", "Žá&dný obrázek", 0, "Žádný obrázek pro zadní stranu", nullptr},
     kSeparator,
-    {&TFrmMain::Rozmazatobrzek1, "Rozmazatobrzek1", "&Rozmazat obrázek", 0, "Rozmaže obrázek",
-     nullptr},
-    {&TFrmMain::GrCl2, "GrCl2", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby",
-     nullptr},
+    {&TFrmMain::Rozmazatobrzek1, "Rozmazatobrzek1", "&Rozmazat obrázek", 0, "Rozmaže obrázek", nullptr},
+    {&TFrmMain::GrCl2, "GrCl2", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby", nullptr},
     {&TFrmMain::OrIm2, "OrIm2", "&Vlastní velikost obrázku", 0,
      "Nastaví velikost originálního obrázku a vloží ho do středu", nullptr},
     kSeparator,
@@ -131,8 +125,7 @@ const MenuItemSpec kZadnstrana1Items[] = {
      "Otevře pohyblivý obrázek pro zadní stranu", nullptr},
     {&TFrmMain::dnpohyblivobrzek2, "dnpohyblivobrzek2", "Žád&ný pohyblivý obrázek", 0,
      "Žádný pohyblivý obrázek pro zadní stranu", nullptr},
-    {&TFrmMain::TrCl2, "TrCl2", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně",
-     nullptr},
+    {&TFrmMain::TrCl2, "TrCl2", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně", nullptr},
     {&TFrmMain::Velikostoknadleobrku2, "Velikostoknadleobrku2", "Velikost okna dle o&bráku", 0,
      "Nastaví velikost okna podle velikosti obrázku", nullptr},
     {&TFrmMain::Pemstitdopednstrany2, "Pemstitdopednstrany2", "Př&emístit do zadní strany", 0,
@@ -144,8 +137,7 @@ const MenuItemSpec kZadnstrana1Items[] = {
 const MenuItemSpec krovkd1Items[] = {
     {&TFrmMain::CrKod, "CrKod", "&Zobrazit", 0, "Zobrazí čárový kód v zadní straně", nullptr},
     kSeparator,
-    {&TFrmMain::Nastavit1, "Nastavit1", "&Nastavit číslo", 0, "Nastaví číslo čárového kódu",
-     nullptr},
+    {&TFrmMain::Nastavit1, "Nastavit1", "&Nastavit číslo", 0, "Nastaví číslo čárového kódu", nullptr},
     {&TFrmMain::Pesunout1, "Pesunout1", "&Přesunout", 0, "Přesune čárový kód", nullptr},
 };
 
@@ -222,12 +214,10 @@ const ToolButtonSpec kToolButtons[] = {
      "Obrázek přední strany|Vložit obrázek přední strany", "front", nullptr},
     {132, &TFrmMain::ImgBack, "ImgBack", "Obrázek zadní strany",
      "Obrázek zadní strany|Vložit obrázek zadní strany", "back", nullptr},
-    {156, &TFrmMain::PotickCD, "PotickCD", "Potisk CD", "Potisk na CD|Potisk na CD", "disc",
-     nullptr},
+    {156, &TFrmMain::PotickCD, "PotickCD", "Potisk CD", "Potisk na CD|Potisk na CD", "disc", nullptr},
     {188, &TFrmMain::ClrTxt, "ClrTxt", "Vymazat texty", "Vymazat texty|Vymaže texty", "cleartext",
      &TFrmMain::ClrTxtClick},
-    {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template",
-     nullptr},
+    {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template", nullptr},
     {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", nullptr},
     {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", nullptr},
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     for (;; ++generation) {
-        const ProjectFile::Outcome outcome = ProjectFile::write(where, SaveLoop::document(pictures, generation));
+        const ProjectFile::Outcome outcome =
+            ProjectFile::write(where, SaveLoop::document(pictures, generation));
         if (!outcome.ok) {
             std::fprintf(stderr, "%s\n", qPrintable(outcome.messages.front().text));
             return 1;
