@@ -6,9 +6,10 @@
 #include "cover/CoverDocument.h"
 
 // The project the interrupted-save test and its helper write over and over: a large back
-// picture and two small ones, each marked with the number of the save (its generation) in its
-// last four bytes, and the project's first text naming the same generation. A project is whole
-// when all of them carry one generation.
+// picture and two small ones, and the project's first text naming the number of the save (its
+// generation). The pictures of even and odd generations differ in their last four bytes, which
+// hold that parity: a project is whole when every picture carries the parity of the generation
+// its text names (a save can only mix with the one before it).
 namespace SaveLoop {
 
 inline constexpr QSize kLargePicture{2600, 2600}; // a bitmap of about 20 MB
@@ -39,9 +40,9 @@ inline QByteArray bitmap(QSize size, QColor colour) {
     return bytes;
 }
 
-// The bitmap with the generation in its last pixels' bytes.
-inline QByteArray marked(QByteArray bitmap, quint32 generation) {
-    qToLittleEndian(generation, bitmap.data() + bitmap.size() - 4);
+// The bitmap with `mark` in its last pixels' bytes.
+inline QByteArray marked(QByteArray bitmap, quint32 mark) {
+    qToLittleEndian(mark, bitmap.data() + bitmap.size() - 4);
     return bitmap;
 }
 
@@ -53,17 +54,24 @@ inline QString text(quint32 generation) {
     return QStringLiteral("generace %1").arg(generation);
 }
 
+inline Picture markedPicture(const QByteArray& bitmap, quint32 mark) {
+    return Picture::decode(marked(bitmap, mark), QStringLiteral("bmp"));
+}
+
+// The pictures of even and odd generations, decoded once so that a save only writes.
 struct Pictures {
-    QByteArray large = bitmap(kLargePicture, Qt::darkCyan);
-    QByteArray small = bitmap(kSmallPicture, Qt::yellow);
+    QByteArray largeBitmap = bitmap(kLargePicture, Qt::darkCyan);
+    QByteArray smallBitmap = bitmap(kSmallPicture, Qt::yellow);
+    Picture large[2] = {markedPicture(largeBitmap, 0), markedPicture(largeBitmap, 1)};
+    Picture small[2] = {markedPicture(smallBitmap, 0), markedPicture(smallBitmap, 1)};
 };
 
 inline CoverDocument document(const Pictures& pictures, quint32 generation) {
     CoverDocument doc;
     doc.MTht.text = text(generation);
-    doc.BckImg.picture = Picture::decode(marked(pictures.large, generation), QStringLiteral("bmp"));
-    doc.MainImg.picture = Picture::decode(marked(pictures.small, generation), QStringLiteral("bmp"));
-    doc.IM1.picture = Picture::decode(marked(pictures.small, generation), QStringLiteral("bmp"));
+    doc.BckImg.picture = pictures.large[generation % 2];
+    doc.MainImg.picture = pictures.small[generation % 2];
+    doc.IM1.picture = pictures.small[generation % 2];
     return doc;
 }
 

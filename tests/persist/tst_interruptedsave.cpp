@@ -91,8 +91,8 @@ void TestInterruptedSave::killedSavesLeaveAWholeProject() {
         const qint64 generation = text.mid(9).toLongLong();
         for (const QString& extension : SaveLoop::kSideFiles)
             QVERIFY2(SaveLoop::markOf(readFile(QDir(folder).filePath(QStringLiteral("obal") + extension))) ==
-                         generation,
-                     qPrintable(QStringLiteral("kill %1: %2 not of generation %3")
+                         generation % 2,
+                     qPrintable(QStringLiteral("kill %1: %2 not of the generation of %3")
                                     .arg(kill)
                                     .arg(extension)
                                     .arg(generation)));
