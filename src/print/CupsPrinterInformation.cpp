@@ -52,19 +52,21 @@ QString attributeText(ipp_attribute_t* attribute) {
 }
 
 void readIppValues(cups_dest_t& dest, cups_dinfo_t* info, CupsPrinterValues& values) {
-    for (const char* name : {"printer-resolution", "sides", "print-color-mode", "multiple-document-handling"}) {
+    for (const char* name :
+         {"printer-resolution", "sides", "print-color-mode", "multiple-document-handling"}) {
         QString value = destinationOption(dest, name);
         if (value.isEmpty() && info)
             value = attributeText(cupsFindDestDefault(CUPS_HTTP_DEFAULT, &dest, info, name));
         if (!value.isEmpty())
             values.ipp.insert(QString::fromLatin1(name), value);
     }
-    if (ipp_attribute_t* modes = info ? cupsFindDestSupported(CUPS_HTTP_DEFAULT, &dest, info, "print-color-mode")
-                                      : nullptr) {
+    if (ipp_attribute_t* modes =
+            info ? cupsFindDestSupported(CUPS_HTTP_DEFAULT, &dest, info, "print-color-mode") : nullptr) {
         bool color = false;
         for (int i = 0; i < ippGetCount(modes); ++i)
             color = color || qstrcmp(ippGetString(modes, i, nullptr), "color") == 0;
-        values.ipp.insert(QStringLiteral("color-supported"), color ? QStringLiteral("true") : QStringLiteral("false"));
+        values.ipp.insert(QStringLiteral("color-supported"),
+                          color ? QStringLiteral("true") : QStringLiteral("false"));
     }
 }
 
@@ -88,7 +90,8 @@ bool readPpdValues(const cups_dest_t& dest, CupsPrinterValues& values) {
                 values.ppd.insert(QString::fromLatin1(name), value);
         }
         if (!values.ppd.contains(QStringLiteral("Resolution"))) {
-            if (ppd_attr_t* resolution = ppdFindAttr(ppd, "DefaultResolution", nullptr); resolution && resolution->value)
+            if (ppd_attr_t* resolution = ppdFindAttr(ppd, "DefaultResolution", nullptr);
+                resolution && resolution->value)
                 values.ppd.insert(QStringLiteral("Resolution"), QString::fromUtf8(resolution->value));
         }
         values.ppd.insert(QStringLiteral("ColorDevice"),
@@ -104,7 +107,8 @@ CupsPrinterValues valuesOf(cups_dest_t& dest) {
     bool known = false;
     const int state = destinationOption(dest, "printer-state").toInt(&known);
     values.state = known ? state : IPP_PSTATE_IDLE;
-    values.reasons = destinationOption(dest, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    values.reasons =
+        destinationOption(dest, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dest);
     readIppValues(dest, info, values);
@@ -119,7 +123,8 @@ qint16 clampedToRecord(qint64 value) {
 }
 
 qint16 colorOf(const CupsPrinterValues& values) {
-    static const QStringList kMonochromeModes{QStringLiteral("monochrome"), QStringLiteral("process-monochrome"),
+    static const QStringList kMonochromeModes{QStringLiteral("monochrome"),
+                                              QStringLiteral("process-monochrome"),
                                               QStringLiteral("auto-monochrome"), QStringLiteral("bi-level")};
     static const QStringList kColorModes{QStringLiteral("color"), QStringLiteral("process-color")};
     const QString mode = values.ipp.value(QStringLiteral("print-color-mode"));
@@ -168,8 +173,10 @@ qint16 collateOf(const CupsPrinterValues& values) {
     const QString handling = values.ipp.value(QStringLiteral("multiple-document-handling"));
     if (!handling.isEmpty())
         return handling == QLatin1String("separate-documents-collated-copies") ? 1 : 0;
-    return values.ppd.value(QStringLiteral("Collate")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ? 1
-                                                                                                              : 0;
+    return values.ppd.value(QStringLiteral("Collate")).compare(QLatin1String("True"), Qt::CaseInsensitive) ==
+                   0
+               ? 1
+               : 0;
 }
 
 struct ReasonFlag {
@@ -203,8 +210,9 @@ const ReasonFlag kReasonFlags[] = {
 } // namespace
 
 std::pair<int, int> CupsMapping::resolution(const QString& text) {
-    static const QRegularExpression kResolution(QStringLiteral("^\\s*(\\d{1,9})(?:x(\\d{1,9}))?(dpi|dpcm)\\s*$"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kResolution(
+        QStringLiteral("^\\s*(\\d{1,9})(?:x(\\d{1,9}))?(dpi|dpcm)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = kResolution.match(text);
     if (!match.hasMatch())
         return {0, 0};

@@ -7,7 +7,8 @@ constexpr int kLowestCorrection = -1000;
 } // namespace
 
 QStringList PrintDriverSettings::driverEntries() {
-    return {QStringLiteral("HyperReport (do verze 1.4)"), QStringLiteral("QuickReport (ze starších verzí tamberke)"),
+    return {QStringLiteral("HyperReport (do verze 1.4)"),
+            QStringLiteral("QuickReport (ze starších verzí tamberke)"),
             QStringLiteral("KavrinReport (náš ovladač tisku)")};
 }
 

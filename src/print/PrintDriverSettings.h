@@ -26,6 +26,4 @@ public:
     // Whether "Jen &přední strana" and "Jen &zadní strana" are offered once the driver dialog is
     // confirmed with `driver` chosen; nullopt leaves them as they are.
     static std::optional<bool> oneSideViewsAfterConfirm(int driver);
-    // The same at start-up: withheld only under the second report engine.
-    static bool oneSideViewsAtStart(int driver) { return driver != SecondReportEngine; }
 };

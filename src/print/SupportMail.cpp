@@ -43,7 +43,8 @@ QString SupportMail::configuredAddress() {
 QString SupportMail::reportBody(const PrinterInformation& printers) {
     const QChar newline = QLatin1Char('\n');
     QString body = QStringLiteral("Zde popište chybu: \n\n\n");
-    body += printers.ntPlatform ? QStringLiteral("Platforma NT přítomna") : QStringLiteral("Platforma NT nepřítomna");
+    body += printers.ntPlatform ? QStringLiteral("Platforma NT přítomna")
+                                : QStringLiteral("Platforma NT nepřítomna");
     body += QStringLiteral("\nList:\n");
     for (const QString& printer : printers.printers)
         body += printer + newline;

@@ -66,7 +66,8 @@ void TestCupsPrinters::userChoiceAndStoppedQueue() {
     QVERIFY2(cups.run(u"cupsdisable"_s, {u"Ravelund_B"_s}), qPrintable(cups.failure()));
     const PrinterInformation printers = CupsPrinterInformation().read();
     QVERIFY2(cups.run(u"cupsenable"_s, {u"Ravelund_B"_s}), qPrintable(cups.failure()));
-    QVERIFY2(cups.run(u"lpoptions"_s, {u"-p"_s, u"Ravelund_B"_s, u"-r"_s, u"sides"_s}), qPrintable(cups.failure()));
+    QVERIFY2(cups.run(u"lpoptions"_s, {u"-p"_s, u"Ravelund_B"_s, u"-r"_s, u"sides"_s}),
+             qPrintable(cups.failure()));
     QCOMPARE(printers.device.duplex, qint16(2));
     QCOMPARE(PrinterStatus::text(printers.status), u"-paused"_s);
 }

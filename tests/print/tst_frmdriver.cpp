@@ -38,8 +38,9 @@ void storeOrForget(const QString& name, int value) {
 
 // The extended row lies wholly inside the window, or wholly below its bottom edge.
 bool extendedRowShown(const TFrmDriver& dialog) {
-    for (const QWidget* control : {static_cast<const QWidget*>(dialog.Label2), static_cast<const QWidget*>(dialog.LogPx),
-                                   static_cast<const QWidget*>(dialog.Button2), static_cast<const QWidget*>(dialog.Val)}) {
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(dialog.Label2), static_cast<const QWidget*>(dialog.LogPx),
+          static_cast<const QWidget*>(dialog.Button2), static_cast<const QWidget*>(dialog.Val)}) {
         if (!dialog.rect().contains(control->geometry()))
             return false;
     }
@@ -47,8 +48,9 @@ bool extendedRowShown(const TFrmDriver& dialog) {
 }
 
 bool extendedRowCutOff(const TFrmDriver& dialog) {
-    for (const QWidget* control : {static_cast<const QWidget*>(dialog.Label2), static_cast<const QWidget*>(dialog.LogPx),
-                                   static_cast<const QWidget*>(dialog.Button2), static_cast<const QWidget*>(dialog.Val)}) {
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(dialog.Label2), static_cast<const QWidget*>(dialog.LogPx),
+          static_cast<const QWidget*>(dialog.Button2), static_cast<const QWidget*>(dialog.Val)}) {
         if (control->geometry().top() < dialog.height())
             return false;
     }
@@ -117,11 +119,13 @@ void TestFrmDriver::controls_data() {
     QTest::addColumn<QString>("hint");
     QTest::newRow("Label1") << u"Label1"_s << QRect(7, 8, 0, 0) << u"Vyberte ovladač tisku:"_s
                             << u"Výběr ovladače pro tisk"_s;
-    QTest::newRow("Combo") << u"Combo"_s << QRect(7, 24, 249, 21) << QString() << u"Výběr ovladače pro tisk"_s;
+    QTest::newRow("Combo") << u"Combo"_s << QRect(7, 24, 249, 21) << QString()
+                           << u"Výběr ovladače pro tisk"_s;
     QTest::newRow("Roz") << u"Roz"_s << QRect(135, 4, 0, 0) << u"Rozšířené nastavení"_s
                          << u"Zobrazit podrobnější nastavení"_s;
     QTest::newRow("Button1") << u"Button1"_s << QRect(49, 54, 78, 23) << u"&Ok"_s << u"Uložit nastavení"_s;
-    QTest::newRow("Button3") << u"Button3"_s << QRect(137, 54, 78, 23) << u"&Storno"_s << u"Neukládat nastavení"_s;
+    QTest::newRow("Button3") << u"Button3"_s << QRect(137, 54, 78, 23) << u"&Storno"_s
+                             << u"Neukládat nastavení"_s;
     QTest::newRow("Label2") << u"Label2"_s << QRect(8, 96, 0, 0) << u"Px/Palec (LogPixels):"_s
                             << u"Tiskárna bude odměřovat určenou hodnotu pixelů na palec"_s;
     QTest::newRow("LogPx") << u"LogPx"_s << QRect(120, 94, 73, 22) << QString() << QString();
@@ -301,7 +305,8 @@ void TestFrmDriver::spinArrows_data() {
     QTest::newRow("below -1000") << u"-1000"_s << int(Qt::Key_Down) << u"-1001"_s;
     QTest::newRow("up from text") << u"abc"_s << int(Qt::Key_Up) << u"1"_s;
     QTest::newRow("held at the top") << QString::number(top) << int(Qt::Key_Up) << QString::number(top);
-    QTest::newRow("held at the bottom") << QString::number(bottom) << int(Qt::Key_Down) << QString::number(bottom);
+    QTest::newRow("held at the bottom")
+        << QString::number(bottom) << int(Qt::Key_Down) << QString::number(bottom);
 }
 
 void TestFrmDriver::spinArrows() {

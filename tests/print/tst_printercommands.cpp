@@ -188,7 +188,8 @@ void TestPrinterCommands::supportMailHandedToTheMailProgram() {
     QCOMPARE(main.mailed.size(), 1);
     const QUrl link = main.mailed.first();
     QCOMPARE(link, SupportMail::forPrinters(main.printers->information, u"servis@example.cz"_s).url());
-    QVERIFY(link.toEncoded().startsWith("mailto:servis@example.cz?Subject=Informace%20z%20QXN1.60&Body=Zde%20"));
+    QVERIFY(
+        link.toEncoded().startsWith("mailto:servis@example.cz?Subject=Informace%20z%20QXN1.60&Body=Zde%20"));
     QVERIFY(link.toEncoded().contains("%0AList:%0AA%0AB%0A%0ADefPrnter%3DB%0ASpecVersion%3D0%0A"));
     QVERIFY(link.toEncoded().contains("%0APrintQuality%3D-4%0A"));
     QVERIFY(link.toEncoded().endsWith("%0AStatus%3D-paused-paper%20out"));
@@ -204,7 +205,9 @@ void TestPrinterCommands::unreadableSettingsReportedOnce() {
     main.window.Odeslatinformaceochyb1->trigger();
     QCOMPARE(main.dialogs.messages(), QStringList{u"Unable to get devmode info"_s});
     QCOMPARE(main.mailed.size(), 1);
-    QVERIFY(QUrlQuery(main.mailed.first()).queryItemValue(u"Body"_s, QUrl::FullyDecoded).contains(u"\nDuplex=0\n"_s));
+    QVERIFY(QUrlQuery(main.mailed.first())
+                .queryItemValue(u"Body"_s, QUrl::FullyDecoded)
+                .contains(u"\nDuplex=0\n"_s));
 }
 
 void TestPrinterCommands::noMailProgram() {
@@ -218,7 +221,8 @@ void TestPrinterCommands::noMailProgram() {
     QVERIFY(offer);
     QVERIFY(offer->isVisible());
     QCOMPARE(offer->windowTitle(), u"Informovat o chybě"_s);
-    const SupportMail mail = SupportMail::forPrinters(main.printers->information, SupportMail::kDefaultAddress);
+    const SupportMail mail =
+        SupportMail::forPrinters(main.printers->information, SupportMail::kDefaultAddress);
     QCOMPARE(offer->Komu->text(), u"podpora@kavrin.cz"_s);
     QCOMPARE(offer->Predmet->text(), u"Informace z QXN1.60"_s);
     QCOMPARE(offer->Zprava->toPlainText(), mail.body);
@@ -246,7 +250,8 @@ void TestPrinterCommands::desktopOpensTheLink() {
     commands->setInformationSource(std::move(fixed));
     window.Odeslatinformaceochyb1->trigger();
     QDesktopServices::unsetUrlHandler(u"mailto"_s);
-    QCOMPARE(desktop.opened, QList<QUrl>{SupportMail::forPrinters(information, SupportMail::kDefaultAddress).url()});
+    QCOMPARE(desktop.opened,
+             QList<QUrl>{SupportMail::forPrinters(information, SupportMail::kDefaultAddress).url()});
     QVERIFY(!window.findChild<TFrmZprava*>());
 }
 

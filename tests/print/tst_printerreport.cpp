@@ -73,7 +73,8 @@ void TestPrinterReport::statusText_data() {
     QTest::newRow("power save among untold bits") << (1u << 7 | 1u << 24 | 1u << 30) << u"-power save"_s;
     QTest::newRow("every bit")
         << std::numeric_limits<quint32>::max()
-        << u"-paused-error-pending deletion-paper jam-paper out-manual feed-paper problem-io active-busy-printing"
+        << u"-paused-error-pending deletion-paper jam-paper out-manual feed-paper problem-io "
+           u"active-busy-printing"
            "-output bin full-not available-waiting-processing-warming up-toner low-no toner-page punt"
            "-user intervention-out of memory-door open-server unknown-power save"_s;
 }
@@ -106,8 +107,8 @@ void TestPrinterReport::reportOnTwoPrinters() {
     QCOMPARE(QString::fromLatin1(mail.url().toEncoded()), mail.link());
     QCOMPARE(mail.url().scheme(), u"mailto"_s);
     QCOMPARE(mail.url().path(), u"podpora@kavrin.cz"_s);
-    QCOMPARE(queryItems(mail.url()),
-             (QList<std::pair<QString, QString>>{{u"Subject"_s, u"Informace z QXN1.60"_s}, {u"Body"_s, mail.body}}));
+    QCOMPARE(queryItems(mail.url()), (QList<std::pair<QString, QString>>{
+                                         {u"Subject"_s, u"Informace z QXN1.60"_s}, {u"Body"_s, mail.body}}));
 }
 
 void TestPrinterReport::deviceValuesInTheirOrder() {
@@ -142,7 +143,8 @@ void TestPrinterReport::deviceValuesInTheirOrder() {
 void TestPrinterReport::ntPlatform() {
     PrinterInformation printers = twoPrinters();
     printers.ntPlatform = true;
-    QVERIFY(SupportMail::reportBody(printers).startsWith(u"Zde popište chybu: \n\n\nPlatforma NT přítomna\nList:\n"_s));
+    QVERIFY(SupportMail::reportBody(printers).startsWith(
+        u"Zde popište chybu: \n\n\nPlatforma NT přítomna\nList:\n"_s));
 }
 
 void TestPrinterReport::noPrinter() {
@@ -178,8 +180,8 @@ void TestPrinterReport::namesCannotBreakTheLink() {
     QCOMPARE(link.count(u'&'), 1);
     QCOMPARE(QString::fromLatin1(mail.url().toEncoded()), link);
     QCOMPARE(mail.url().path(), u"podpora@kavrin.cz"_s);
-    QCOMPARE(queryItems(mail.url()),
-             (QList<std::pair<QString, QString>>{{u"Subject"_s, u"Informace z QXN1.60"_s}, {u"Body"_s, mail.body}}));
+    QCOMPARE(queryItems(mail.url()), (QList<std::pair<QString, QString>>{
+                                         {u"Subject"_s, u"Informace z QXN1.60"_s}, {u"Body"_s, mail.body}}));
     QVERIFY(mail.body.contains(u"\nDefPrnter="_s + name + u"\nSpecVersion=0"_s));
 }
 
@@ -189,8 +191,8 @@ void TestPrinterReport::supportAddress_data() {
     QTest::newRow("not set") << QVariant() << u"podpora@kavrin.cz"_s;
     QTest::newRow("empty") << QVariant(u"  "_s) << u"podpora@kavrin.cz"_s;
     QTest::newRow("set") << QVariant(u" servis@example.cz "_s) << u"servis@example.cz"_s;
-    QTest::newRow("with a header of its own") << QVariant(u"servis@example.cz?Bcc=x@y.cz"_s)
-                                              << u"servis@example.cz?Bcc=x@y.cz"_s;
+    QTest::newRow("with a header of its own")
+        << QVariant(u"servis@example.cz?Bcc=x@y.cz"_s) << u"servis@example.cz?Bcc=x@y.cz"_s;
 }
 
 void TestPrinterReport::supportAddress() {
@@ -239,33 +241,40 @@ void TestPrinterReport::cupsDeviceSettings_data() {
     QTest::newRow("IPP defaults") << Values{{u"printer-resolution"_s, u"600x1200dpi"_s},
                                             {u"print-color-mode"_s, u"monochrome"_s},
                                             {u"sides"_s, u"two-sided-short-edge"_s},
-                                            {u"multiple-document-handling"_s, u"separate-documents-collated-copies"_s}}
+                                            {u"multiple-document-handling"_s,
+                                             u"separate-documents-collated-copies"_s}}
                                   << Values{} << QList<int>{600, 1200, 1, 3, 1};
-    QTest::newRow("IPP before PPD")
-        << Values{{u"printer-resolution"_s, u"300dpi"_s}, {u"print-color-mode"_s, u"color"_s},
-                  {u"sides"_s, u"one-sided"_s}, {u"multiple-document-handling"_s, u"separate-documents-uncollated-copies"_s}}
-        << Values{{u"Resolution"_s, u"1200dpi"_s}, {u"ColorModel"_s, u"Gray"_s}, {u"Duplex"_s, u"DuplexTumble"_s},
-                  {u"Collate"_s, u"True"_s}}
-        << QList<int>{300, 300, 2, 1, 0};
+    QTest::newRow("IPP before PPD") << Values{{u"printer-resolution"_s, u"300dpi"_s},
+                                              {u"print-color-mode"_s, u"color"_s},
+                                              {u"sides"_s, u"one-sided"_s},
+                                              {u"multiple-document-handling"_s,
+                                               u"separate-documents-uncollated-copies"_s}}
+                                    << Values{{u"Resolution"_s, u"1200dpi"_s},
+                                              {u"ColorModel"_s, u"Gray"_s},
+                                              {u"Duplex"_s, u"DuplexTumble"_s},
+                                              {u"Collate"_s, u"True"_s}}
+                                    << QList<int>{300, 300, 2, 1, 0};
     QTest::newRow("PPD only") << Values{}
-                              << Values{{u"Resolution"_s, u"600x300dpi"_s}, {u"ColorModel"_s, u"CMYK"_s},
-                                        {u"Duplex"_s, u"DuplexNoTumble"_s}, {u"Collate"_s, u"True"_s}}
+                              << Values{{u"Resolution"_s, u"600x300dpi"_s},
+                                        {u"ColorModel"_s, u"CMYK"_s},
+                                        {u"Duplex"_s, u"DuplexNoTumble"_s},
+                                        {u"Collate"_s, u"True"_s}}
                               << QList<int>{600, 300, 2, 2, 1};
-    QTest::newRow("PPD grey, no duplex") << Values{}
-                                         << Values{{u"ColorModel"_s, u"KGray"_s}, {u"Duplex"_s, u"None"_s},
-                                                   {u"ColorDevice"_s, u"True"_s}}
-                                         << QList<int>{0, 0, 1, 1, 0};
+    QTest::newRow("PPD grey, no duplex")
+        << Values{}
+        << Values{{u"ColorModel"_s, u"KGray"_s}, {u"Duplex"_s, u"None"_s}, {u"ColorDevice"_s, u"True"_s}}
+        << QList<int>{0, 0, 1, 1, 0};
     QTest::newRow("automatic colour on a colour printer")
         << Values{{u"print-color-mode"_s, u"auto"_s}, {u"color-supported"_s, u"true"_s}} << Values{}
         << QList<int>{0, 0, 2, 0, 0};
     QTest::newRow("automatic colour on a grey printer")
         << Values{{u"print-color-mode"_s, u"auto"_s}, {u"color-supported"_s, u"false"_s}} << Values{}
         << QList<int>{0, 0, 1, 0, 0};
-    QTest::newRow("PPD colour device") << Values{} << Values{{u"ColorDevice"_s, u"False"_s}}
-                                       << QList<int>{0, 0, 1, 0, 0};
-    QTest::newRow("resolution unreadable in IPP") << Values{{u"printer-resolution"_s, u"draft"_s}}
-                                                  << Values{{u"Resolution"_s, u"360dpi"_s}}
-                                                  << QList<int>{360, 360, 0, 0, 0};
+    QTest::newRow("PPD colour device")
+        << Values{} << Values{{u"ColorDevice"_s, u"False"_s}} << QList<int>{0, 0, 1, 0, 0};
+    QTest::newRow("resolution unreadable in IPP")
+        << Values{{u"printer-resolution"_s, u"draft"_s}} << Values{{u"Resolution"_s, u"360dpi"_s}}
+        << QList<int>{360, 360, 0, 0, 0};
 }
 
 void TestPrinterReport::cupsDeviceSettings() {
@@ -293,10 +302,10 @@ void TestPrinterReport::cupsStatus_data() {
     QTest::newRow("idle") << 3 << QStringList{u"none"_s} << u" -idle"_s;
     QTest::newRow("printing") << 4 << QStringList{u"none"_s} << u"-printing"_s;
     QTest::newRow("stopped") << 5 << QStringList{u"paused"_s} << u"-paused"_s;
-    QTest::newRow("paper out while stopped") << 5 << QStringList{u"paused"_s, u"media-empty-error"_s}
-                                             << u"-paused-error-paper out"_s;
-    QTest::newRow("warnings and reports") << 3 << QStringList{u"toner-low-report"_s, u"cover-open-warning"_s}
-                                          << u"-toner low-door open"_s;
+    QTest::newRow("paper out while stopped")
+        << 5 << QStringList{u"paused"_s, u"media-empty-error"_s} << u"-paused-error-paper out"_s;
+    QTest::newRow("warnings and reports")
+        << 3 << QStringList{u"toner-low-report"_s, u"cover-open-warning"_s} << u"-toner low-door open"_s;
     QTest::newRow("off line has no text") << 3 << QStringList{u"offline-report"_s} << QString();
     QTest::newRow("unknown reason") << 3 << QStringList{u"cups-missing-filter-warning"_s} << u" -idle"_s;
     QTest::newRow("unknown error") << 3 << QStringList{u"other-error"_s} << u"-error"_s;

@@ -10,15 +10,17 @@
 #include <QThread>
 #include <algorithm>
 
+#include <csignal>
 #include <cups/cups.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QStringList kToolFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin"),
-                               QStringLiteral("/bin")};
+const QStringList kToolFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                               QStringLiteral("/sbin"), QStringLiteral("/bin")};
 const QStringList kCupsPdfPpds{QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
                                QStringLiteral("/usr/share/cups/model/CUPS-PDF_opt.ppd"),
                                QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
@@ -31,7 +33,7 @@ bool writeFile(const QString& path, const QString& text) {
 
 // The print filters run as the user "lp": every folder above the scheduler's must let others in.
 bool othersCanEnter(const QString& path) {
-    for (QDir dir(path);; ) {
+    for (QDir dir(path);;) {
         if (!(QFileInfo(dir.path()).permissions() & QFileDevice::ExeOther))
             return false;
         if (!dir.cdUp())
@@ -75,12 +77,13 @@ bool CupsTestQueue::start() {
     const QString cupsd = executable(QStringLiteral("cupsd"));
     const QString unshare = executable(QStringLiteral("unshare"));
     const QString mount = executable(QStringLiteral("mount"));
-    for (const auto& [tool, path] : {std::pair{QStringLiteral("cupsd"), cupsd}, {QStringLiteral("unshare"), unshare},
+    for (const auto& [tool, path] : {std::pair{QStringLiteral("cupsd"), cupsd},
+                                     {QStringLiteral("unshare"), unshare},
                                      {QStringLiteral("mount"), mount},
                                      {QStringLiteral("lpadmin"), executable(QStringLiteral("lpadmin"))},
                                      {QStringLiteral("lpstat"), executable(QStringLiteral("lpstat"))}}) {
         if (path.isEmpty()) {
-            m_failure = QStringLiteral("%1 is not installed (packages cups, cups-client)").arg(tool);
+            m_failure = tool + QStringLiteral(" is not installed (packages cups, util-linux)");
             return false;
         }
     }
@@ -89,8 +92,9 @@ bool CupsTestQueue::start() {
         return false;
     }
     if (geteuid() != 0) {
-        m_failure = QStringLiteral("a private CUPS scheduler with cups-pdf needs root: cups-pdf runs as root and "
-                                   "its configuration is mounted over /etc/cups in a namespace of its own");
+        m_failure =
+            QStringLiteral("a private CUPS scheduler with cups-pdf needs root: cups-pdf runs as root and "
+                           "its configuration is mounted over /etc/cups in a namespace of its own");
         return false;
     }
 
@@ -116,16 +120,18 @@ bool CupsTestQueue::start() {
     }
 
     const bool written =
-        writeFile(root + QStringLiteral("/etc/cups-files.conf"),
-                  QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
-                                 "StateDir %1/state\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
-                                 "PageLog %1/log/page_log\nFileDevice No\n")
-                      .arg(root)) &&
-        writeFile(root + QStringLiteral("/etc/cupsd.conf"),
-                  QStringLiteral("Listen %1\nBrowsing Off\nLogLevel info\nWebInterface No\nDefaultAuthType None\n"
-                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                      .arg(socketPath()));
+        writeFile(
+            root + QStringLiteral("/etc/cups-files.conf"),
+            QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
+                           "StateDir %1/state\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                           "PageLog %1/log/page_log\nFileDevice No\n")
+                .arg(root)) &&
+        writeFile(
+            root + QStringLiteral("/etc/cupsd.conf"),
+            QStringLiteral("Listen %1\nBrowsing Off\nLogLevel info\nWebInterface No\nDefaultAuthType None\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                .arg(socketPath()));
     if (!written) {
         m_failure = QStringLiteral("cannot write the scheduler's configuration in ") + root;
         return false;
@@ -133,11 +139,14 @@ bool CupsTestQueue::start() {
 
     // The mount is seen only by cupsd and what it starts; the machine's /etc/cups is left alone.
     m_scheduler.setProgram(unshare);
-    m_scheduler.setArguments({QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                              QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                              QStringLiteral("\"$3\" --bind \"$1\" /etc/cups && exec \"$2\" -f -c \"$1/cupsd.conf\" "
-                                             "-s \"$1/cups-files.conf\""),
-                              QStringLiteral("sh"), root + QStringLiteral("/etc"), cupsd, mount});
+    m_scheduler.setArguments(
+        {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+         QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+         QStringLiteral("\"$3\" --bind \"$1\" /etc/cups && exec \"$2\" -f -c \"$1/cupsd.conf\" "
+                        "-s \"$1/cups-files.conf\""),
+         QStringLiteral("sh"), root + QStringLiteral("/etc"), cupsd, mount});
+    // A test that crashes or is killed takes its scheduler with it.
+    m_scheduler.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_scheduler.setProcessChannelMode(QProcess::MergedChannels);
     m_scheduler.setStandardOutputFile(root + QStringLiteral("/log/cupsd-output"));
     m_scheduler.start();
@@ -185,7 +194,8 @@ bool CupsTestQueue::run(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         m_failure = QStringLiteral("%1 %2 failed: %3")
                         .arg(tool, arguments.join(QLatin1Char(' ')),
                              QString::fromLocal8Bit(process.readAll()).trimmed() + process.errorString());
@@ -212,20 +222,23 @@ bool CupsTestQueue::addPdfQueue(const QString& queue, const QString& outputFolde
         m_failure = QStringLiteral("no PPD of cups-pdf found (package printer-driver-cups-pdf)");
         return false;
     }
-    const QString output =
-        outputFolder.isEmpty() ? folder() + QStringLiteral("/output/") + queue : QDir(outputFolder).absolutePath();
+    const QString output = outputFolder.isEmpty() ? folder() + QStringLiteral("/output/") + queue
+                                                  : QDir(outputFolder).absolutePath();
     QDir().mkpath(output);
     // cups-pdf looks for "cups-pdf-<queue>.conf" beside cupsd.conf, which is /etc/cups to it.
-    const QString configuration = QStringLiteral("Out %1\nAnonDirName %1\nSpool %2/cups-pdf-spool\nLog %2/log\n"
-                                                 "UserUMask 0022\n")
-                                      .arg(output, folder());
-    if (!writeFile(folder() + QStringLiteral("/etc/cups-pdf-") + queue + QStringLiteral(".conf"), configuration)) {
+    const QString configuration =
+        QStringLiteral("Out %1\nAnonDirName %1\nSpool %2/cups-pdf-spool\nLog %2/log\n"
+                       "UserUMask 0022\n")
+            .arg(output, folder());
+    if (!writeFile(folder() + QStringLiteral("/etc/cups-pdf-") + queue + QStringLiteral(".conf"),
+                   configuration)) {
         m_failure = QStringLiteral("cannot write the cups-pdf configuration of ") + queue;
         return false;
     }
-    if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                         QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), *ppd,
-                                         QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")}))
+    if (!run(QStringLiteral("lpadmin"),
+             {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+              QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), *ppd, QStringLiteral("-o"),
+              QStringLiteral("printer-is-shared=false")}))
         return false;
     m_outputFolders.insert(queue, output);
     return !m_defaultQueue.isEmpty() || setDefaultQueue(queue);
@@ -243,7 +256,8 @@ bool CupsTestQueue::waitUntilIdle(int timeoutMs) {
     while (!deadline.hasExpired()) {
         QProcess jobs;
         jobs.start(executable(QStringLiteral("lpstat")), {QStringLiteral("-o")});
-        if (jobs.waitForFinished(10000) && jobs.exitCode() == 0 && jobs.readAllStandardOutput().trimmed().isEmpty())
+        if (jobs.waitForFinished(10000) && jobs.exitCode() == 0 &&
+            jobs.readAllStandardOutput().trimmed().isEmpty())
             return true;
         QThread::msleep(100);
     }
@@ -258,14 +272,18 @@ QStringList CupsTestQueue::waitForPdfs(const QString& queue, int count, int time
     do {
         if (waitUntilIdle(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
             files.clear();
-            for (const QFileInfo& file : output.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+            for (const QFileInfo& file :
+                 output.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
                 files << file.absoluteFilePath();
             if (files.size() >= count)
                 return files;
         }
         QThread::msleep(100);
     } while (!deadline.hasExpired());
-    m_failure = QStringLiteral("%1 of %2 PDF files in %3; see %4").arg(files.size()).arg(count).arg(output.path(), errorLogPath());
+    m_failure = QStringLiteral("%1 of %2 PDF files in %3; see %4")
+                    .arg(files.size())
+                    .arg(count)
+                    .arg(output.path(), errorLogPath());
     return files;
 }
 

@@ -59,7 +59,8 @@ TFrmDriver::TFrmDriver(PrinterInformationSource& printers, QWidget* parent)
     Roz->adjustSize();
     Roz->hide();
 
-    Button1 = makeButton(this, "Button1", QStringLiteral("&Ok"), QStringLiteral("Uložit nastavení"), {49, 54, 78, 23});
+    Button1 = makeButton(this, "Button1", QStringLiteral("&Ok"), QStringLiteral("Uložit nastavení"),
+                         {49, 54, 78, 23});
     Button1->setDefault(true);
     Button3 = makeButton(this, "Button3", QStringLiteral("&Storno"), QStringLiteral("Neukládat nastavení"),
                          {137, 54, 78, 23});
@@ -69,8 +70,8 @@ TFrmDriver::TFrmDriver(PrinterInformationSource& printers, QWidget* parent)
     LogPx = new IntegerSpinEdit(this);
     LogPx->setObjectName(QStringLiteral("LogPx"));
     LogPx->setGeometry(120, 94, 73, 22);
-    Button2 = makeButton(this, "Button2", QStringLiteral("Původní"), QStringLiteral("Nastaví původní hodnotu"),
-                         {203, 93, 51, 22});
+    Button2 = makeButton(this, "Button2", QStringLiteral("Původní"),
+                         QStringLiteral("Nastaví původní hodnotu"), {203, 93, 51, 22});
     Val = makeLabel(this, "Val", QStringLiteral("Px/Palec = "), {8, 109});
 
     setWindowHeight(kCollapsedHeight);

@@ -14,9 +14,10 @@ TFrmZprava::TFrmZprava(const SupportMail& mail, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("FrmZprava"));
     setWindowTitle(QStringLiteral("Informovat o chybě"));
 
-    Popis = new QLabel(QStringLiteral("Poštovní program se nepodařilo otevřít. Zkopírujte zprávu, doplňte popis "
-                                      "chyby a pošlete ji na uvedenou adresu."),
-                       this);
+    Popis =
+        new QLabel(QStringLiteral("Poštovní program se nepodařilo otevřít. Zkopírujte zprávu, doplňte popis "
+                                  "chyby a pošlete ji na uvedenou adresu."),
+                   this);
     Popis->setObjectName(QStringLiteral("Popis"));
     Popis->setWordWrap(true);
 

@@ -20,7 +20,8 @@ int IntegerSpinEdit::valueOf(const QString& text) {
 
 void IntegerSpinEdit::stepBy(int steps) {
     const qint64 stepped = qint64(value()) + steps;
-    setValue(int(std::clamp<qint64>(stepped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    setValue(
+        int(std::clamp<qint64>(stepped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     selectAll();
 }
 

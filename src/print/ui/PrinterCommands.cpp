@@ -23,7 +23,8 @@ public:
 } // namespace
 
 PrinterCommands::PrinterCommands(QWidget& window, UserDialogs& dialogs)
-    : QObject(&window), m_window(window), m_dialogs(dialogs), m_printers(std::make_unique<CupsPrinterInformation>()),
+    : QObject(&window), m_window(window), m_dialogs(dialogs),
+      m_printers(std::make_unique<CupsPrinterInformation>()),
       m_openMail([](const QUrl& link) { return QDesktopServices::openUrl(link); }) {}
 
 PrinterCommands::~PrinterCommands() = default;

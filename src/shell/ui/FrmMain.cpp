@@ -25,7 +25,7 @@
 #include "cover/ui/EditingRows.h"
 #include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
-#include "print/PrintDriverSettings.h"
+#include "persist/UserSettings.h"
 #include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
@@ -437,7 +437,7 @@ void TFrmMain::FormShow() {
         m_dialogs.error(QString::fromLocal8Bit(failure.what()));
     }
     // With the second report engine the one-side views are not offered.
-    const bool oneSideViews = PrintDriverSettings::oneSideViewsAtStart(PrintDriverSettings::driver());
+    const bool oneSideViews = UserSettings::readInteger(QStringLiteral("Drv")) != 1;
     JenPredni->setEnabled(oneSideViews);
     JenZadni->setEnabled(oneSideViews);
     setWindowTitle(m_session.caption());
