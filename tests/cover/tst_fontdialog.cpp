@@ -60,6 +60,7 @@ private slots:
     void eachControlChangesItsOwnPart_data();
     void eachControlChangesItsOwnPart();
     void cancelGivesNothing();
+    void faceNameWithoutTheFoundry();
     void scriptOfAFontWithoutOne_data();
     void scriptOfAFontWithoutOne();
     void sampleShowsTheChoice();
@@ -200,6 +201,17 @@ void TestFontDialog::cancelGivesNothing() {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     QVERIFY(!dialogs.chooseFont(kInterpret));
+}
+
+void TestFontDialog::faceNameWithoutTheFoundry() {
+    TextFontDialog dialog(kInterpret);
+    const QList<QListWidgetItem*> withFoundry =
+        dialog.familyList->findItems(QStringLiteral(" ["), Qt::MatchContains);
+    if (withFoundry.isEmpty())
+        QSKIP("no family here is told apart by its foundry");
+    const QString listed = withFoundry.first()->text();
+    dialog.familyList->setCurrentItem(withFoundry.first());
+    QCOMPARE(dialog.chosenFont().face, listed.left(listed.indexOf(QStringLiteral(" ["))));
 }
 
 void TestFontDialog::scriptOfAFontWithoutOne_data() {

@@ -312,7 +312,8 @@ void EditingRows::placeApart(FrmEdit* editor) const {
     // Every editor opens where the last one was left; one over another would hide it whole.
     const auto taken = [this, editor](QPoint place) {
         return std::any_of(m_editors.begin(), m_editors.end(), [&](const QPointer<FrmEdit>& open) {
-            return open && open != editor && open->isVisible() && open->pos() == place;
+            return open && open != editor && open->isVisible() &&
+                   (open->pos() - place).manhattanLength() < kEditorOffset;
         });
     };
     const QScreen* screen = editor->screen();

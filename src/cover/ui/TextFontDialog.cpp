@@ -236,8 +236,14 @@ std::optional<TextFont> TextFontDialog::chooseFont(const TextFont& initial, QWid
 TextFont TextFontDialog::chosenFont() const {
     TextFont font = m_initial;
     if (const QListWidgetItem* family = familyList->currentItem();
-        family && family->text().compare(m_initialFamily, Qt::CaseInsensitive) != 0)
-        font.face = family->text();
+        family && family->text().compare(m_initialFamily, Qt::CaseInsensitive) != 0) {
+        // "Nimbus Sans [urw]" names the foundry only to tell two families apart here; the
+        // project keeps the face name.
+        QString face = family->text();
+        if (const qsizetype foundry = face.lastIndexOf(QStringLiteral(" [")); foundry > 0 && face.endsWith(u']'))
+            face.truncate(foundry);
+        font.face = face;
+    }
     const int flags = styleFlags();
     if (flags != (m_initial.style & 15))
         font.style = (m_initial.style & ~15) | flags;
@@ -249,6 +255,15 @@ TextFont TextFontDialog::chosenFont() const {
     if (const QVariant charset = scriptBox->currentData(); charset.isValid())
         font.charset = charset.toInt();
     return font;
+}
+
+void TextFontDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only a laid-out list can bring its chosen line to the middle.
+    for (QListWidget* list : {familyList, sizeList}) {
+        if (list->currentItem())
+            list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void TextFontDialog::selectFamily(const QString& family) {

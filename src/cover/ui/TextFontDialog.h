@@ -50,6 +50,9 @@ public:
     QComboBox* scriptBox;
     QLabel* sample;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void selectFamily(const QString& family);
     void familyTyped(const QString& text);
