@@ -461,15 +461,34 @@ void TestContentsListing::driveOfAFolder_data() {
     QTest::addColumn<QString>("volumeRoot");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("drive");
-    QTest::newRow("inside the home folder") << "/home/jan/Hudba/Album" << "/" << "/home/jan" << "/home/jan";
-    QTest::newRow("the home folder itself") << "/home/jan" << "/" << "/home/jan" << "/home/jan";
-    QTest::newRow("home on a volume of its own") << "/home/jan/Hudba" << "/home" << "/home/jan" << "/home/jan";
-    QTest::newRow("a volume mounted inside home") << "/home/jan/nas/Hudba" << "/home/jan/nas" << "/home/jan"
+    QTest::newRow("inside the home folder") << "/home/jan/Hudba/Album"
+                                            << "/"
+                                            << "/home/jan"
+                                            << "/home/jan";
+    QTest::newRow("the home folder itself") << "/home/jan"
+                                            << "/"
+                                            << "/home/jan"
+                                            << "/home/jan";
+    QTest::newRow("home on a volume of its own") << "/home/jan/Hudba"
+                                                 << "/home"
+                                                 << "/home/jan"
+                                                 << "/home/jan";
+    QTest::newRow("a volume mounted inside home") << "/home/jan/nas/Hudba"
+                                                  << "/home/jan/nas"
+                                                  << "/home/jan"
                                                   << "/home/jan/nas";
-    QTest::newRow("outside the home folder") << "/media/jan/CD/Hudba" << "/media/jan/CD" << "/home/jan"
+    QTest::newRow("outside the home folder") << "/media/jan/CD/Hudba"
+                                             << "/media/jan/CD"
+                                             << "/home/jan"
                                              << "/media/jan/CD";
-    QTest::newRow("a name that only begins like home") << "/home/janek/Hudba" << "/" << "/home/jan" << "/";
-    QTest::newRow("home is the system root") << "/data" << "/" << "/" << "/";
+    QTest::newRow("a name that only begins like home") << "/home/janek/Hudba"
+                                                       << "/"
+                                                       << "/home/jan"
+                                                       << "/";
+    QTest::newRow("home is the system root") << "/data"
+                                             << "/"
+                                             << "/"
+                                             << "/";
 }
 
 void TestContentsListing::driveOfAFolder() {

@@ -10,8 +10,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -203,7 +203,7 @@ void TestContentsWindows::insertFoldersStartsInTheFolderLastUsed() {
 void TestContentsWindows::insertFoldersStartsInTheDocumentsFolder_data() {
     QTest::addColumn<QString>("remembered"); // "-" for none
     QTest::addColumn<bool>("documentsExist");
-    QTest::addColumn<QString>("start");      // "documents" or "home"
+    QTest::addColumn<QString>("start"); // "documents" or "home"
     QTest::newRow("first time") << "-" << true << "documents";
     QTest::newRow("remembered folder gone") << "/nonexistent/folder" << true << "documents";
     QTest::newRow("no documents folder") << "-" << false << "home";
@@ -248,7 +248,8 @@ void TestContentsWindows::homeFolderIsADriveOfItsOwn() {
     QCOMPARE(window.DriveComboBox1->currentIndex(), 0);
     // The preview reads as on a drive: the path below the home folder, then the subfolders.
     QCOMPARE(window.dir->lines().first(), home);
-    QCOMPARE(window.Memo1->toPlainText().split(QLatin1Char('\n')), (QStringList{"Hudba", "Album", "CD1", "CD2"}));
+    QCOMPARE(window.Memo1->toPlainText().split(QLatin1Char('\n')),
+             (QStringList{"Hudba", "Album", "CD1", "CD2"}));
 
     // Another drive and back: the home drive keeps its own folder.
     const int root = window.DriveComboBox1->findData(volumeRootOf(home));

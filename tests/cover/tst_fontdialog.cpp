@@ -73,14 +73,16 @@ void TestFontDialog::opensOnTheFontAsItRenders_data() {
     QTest::newRow("Arial bold") << kInterpret << "Tučné"
                                 << "14";
     QTest::newRow("Times New Roman italic")
-        << TextFont{QStringLiteral("Times New Roman"), 12, -16, 0, StyleItalic | StyleUnderline, 238} << "Kurzíva"
+        << TextFont{QStringLiteral("Times New Roman"), 12, -16, 0, StyleItalic | StyleUnderline, 238}
+        << "Kurzíva"
         << "12";
     QTest::newRow("Courier New bold italic")
         << TextFont{QStringLiteral("Courier New"), 8, -11, 0, StyleBold | StyleItalic | StyleStrikeOut, 0}
         << "Tučná kurzíva"
         << "8";
-    QTest::newRow("face the system lacks") << TextFont{QStringLiteral("ERROR"), 10, 0, 0, 0, 238} << "Obyčejné"
-                                           << "10";
+    QTest::newRow("face the system lacks")
+        << TextFont{QStringLiteral("ERROR"), 10, 0, 0, 0, 238} << "Obyčejné"
+        << "10";
 }
 
 void TestFontDialog::opensOnTheFontAsItRenders() {
@@ -106,10 +108,12 @@ void TestFontDialog::opensOnTheFontAsItRenders() {
 void TestFontDialog::untouchedOkGivesTheFontBack_data() {
     QTest::addColumn<TextFont>("font");
     QTest::newRow("Interpret") << kInterpret;
-    QTest::newRow("size in points only") << TextFont{QStringLiteral("Arial"), 11, 0, Colors::Red, StyleItalic, 0};
+    QTest::newRow("size in points only")
+        << TextFont{QStringLiteral("Arial"), 11, 0, Colors::Red, StyleItalic, 0};
     QTest::newRow("colour of its own") << TextFont{QStringLiteral("Verdana"), 9, -12, 0x123456, 0, 238};
     QTest::newRow("system colour") << TextFont{QStringLiteral("Arial"), 8, -11, Colors::WindowText, 0, 238};
-    QTest::newRow("unnamed character set") << TextFont{QStringLiteral("Arial"), 8, -11, 0, StyleUnderline, 77};
+    QTest::newRow("unnamed character set")
+        << TextFont{QStringLiteral("Arial"), 8, -11, 0, StyleUnderline, 77};
 }
 
 void TestFontDialog::untouchedOkGivesTheFontBack() {
@@ -165,7 +169,8 @@ void TestFontDialog::eachControlChangesItsOwnPart() {
     if (change == QLatin1String("style")) {
         dialog.styleList->setCurrentRow(1);
     } else if (change == QLatin1String("size list")) {
-        dialog.sizeList->setCurrentItem(dialog.sizeList->findItems(QStringLiteral("20"), Qt::MatchExactly).first());
+        dialog.sizeList->setCurrentItem(
+            dialog.sizeList->findItems(QStringLiteral("20"), Qt::MatchExactly).first());
     } else if (change == QLatin1String("size typed")) {
         dialog.sizeEdit->setFocus();
         dialog.sizeEdit->selectAll();

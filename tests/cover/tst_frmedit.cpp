@@ -298,7 +298,8 @@ void TestFrmEdit::severalInfoEditorsShowTheCurrentInfoText() {
     QVERIFY(first != second && first->isVisible() && second->isVisible());
     // The second does not cover the first: it stands off by about a title bar.
     const QPoint apart = second->pos() - first->pos();
-    QVERIFY2(apart.x() >= 20 && apart.y() >= 20, qPrintable(QStringLiteral("%1 %2").arg(apart.x()).arg(apart.y())));
+    QVERIFY2(apart.x() >= 20 && apart.y() >= 20,
+             qPrintable(QStringLiteral("%1 %2").arg(apart.x()).arg(apart.y())));
     QCOMPARE(second->size(), first->size());
 
     putCursor(second, 7); // "info\ndr|uhý"
@@ -369,8 +370,8 @@ void TestFrmEdit::infoEditorFollowsAnyChangeOfTheInfoText_data() {
     QTest::newRow("line removed below") << QStringList{"a", "b", "c"} << QStringList{"a", "b"} << 1 << 1;
     QTest::newRow("all cleared") << QStringList{"abc"} << QStringList{} << 2 << 0;
     QTest::newRow("filled from empty") << QStringList{} << QStringList{"x", "y"} << 0 << 3;
-    QTest::newRow("one line replaced") << QStringList{"aaa", "bbb", "ccc"} << QStringList{"aaa", "BB", "ccc"}
-                                       << 9 << 8;
+    QTest::newRow("one line replaced")
+        << QStringList{"aaa", "bbb", "ccc"} << QStringList{"aaa", "BB", "ccc"} << 9 << 8;
 }
 
 void TestFrmEdit::infoEditorFollowsAnyChangeOfTheInfoText() {
@@ -403,9 +404,8 @@ void TestFrmEdit::textAreaGoesWhileTheEditorIsWhole() {
     QTRY_VERIFY(editor->textArea()->hasFocus());
     QObject* const asObject = editor;
     bool editorWholeWhenTextWent = false;
-    QObject::connect(editor->textArea(), &QObject::destroyed, [&] {
-        editorWholeWhenTextWent = qobject_cast<FrmEdit*>(asObject) != nullptr;
-    });
+    QObject::connect(editor->textArea(), &QObject::destroyed,
+                     [&] { editorWholeWhenTextWent = qobject_cast<FrmEdit*>(asObject) != nullptr; });
     delete editor;
     QVERIFY(editorWholeWhenTextWent);
     QCOMPARE(d.doc().BTit.lines, QStringList{"info"});

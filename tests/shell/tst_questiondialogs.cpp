@@ -181,7 +181,8 @@ void TestQuestionDialogs::onlyTheCloseBox() {
     TDotazFrm2 yesNoCancel;
     yesNo.setQuestion(QStringLiteral("Smazat všechen text ?"));
     yesNo.setWindowTitle(QStringLiteral("Smazat text ?"));
-    for (QuestionDialog* dialog : {static_cast<QuestionDialog*>(&yesNo), static_cast<QuestionDialog*>(&yesNoCancel)}) {
+    for (QuestionDialog* dialog :
+         {static_cast<QuestionDialog*>(&yesNo), static_cast<QuestionDialog*>(&yesNoCancel)}) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const Qt::WindowFlags flags = dialog->windowHandle()->flags();

@@ -188,9 +188,9 @@ TextFontDialog::TextFontDialog(const TextFont& initial, QWidget* parent)
 
     // The controls start on the font as it renders.
     selectFamily(m_initialFamily);
-    styleList->setCurrentRow(int(std::find(kStyleOfRow.begin(), kStyleOfRow.end(),
-                                           initial.style & (StyleBold | StyleItalic)) -
-                                 kStyleOfRow.begin()));
+    styleList->setCurrentRow(
+        int(std::find(kStyleOfRow.begin(), kStyleOfRow.end(), initial.style & (StyleBold | StyleItalic)) -
+            kStyleOfRow.begin()));
     sizeEdit->setText(QString::number(m_initialPoints));
     sizeTyped(sizeEdit->text());
     strikeOut->setChecked(initial.style & StyleStrikeOut);
@@ -240,7 +240,8 @@ TextFont TextFontDialog::chosenFont() const {
         // "Nimbus Sans [urw]" names the foundry only to tell two families apart here; the
         // project keeps the face name.
         QString face = family->text();
-        if (const qsizetype foundry = face.lastIndexOf(QStringLiteral(" [")); foundry > 0 && face.endsWith(u']'))
+        if (const qsizetype foundry = face.lastIndexOf(QStringLiteral(" ["));
+            foundry > 0 && face.endsWith(u']'))
             face.truncate(foundry);
         font.face = face;
     }
