@@ -290,7 +290,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     });
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
-    installMainWindowCommands(*this, m_session);
+    installMainWindowCommands(*this, m_session, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
     // The ticks show the document even when a command changed nothing (a picture that did not
     // convert): the item has turned its tick over by itself.

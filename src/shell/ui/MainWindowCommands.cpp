@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include "print/ui/PrinterCommands.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
 
-void installMainWindowCommands(QWidget& window, CoverSession& session) {
+void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialogs& dialogs) {
     installCommands<LayoutCommands>(window, session);
     installCommands<PictureCommands>(window, session);
     installCommands<BarcodeCommands>(window, session);
+    PrinterCommands::install(window, dialogs);
 }
