@@ -149,6 +149,9 @@ public:
     void toggleOwnSize(int side); // 1 front, 2 back
     void toggleTransparency(int side);
     void toggleBlackAndWhite(int side);
+
+    // ---- Spine operations. They change the document without being edits of their own: a
+    // command that uses them (the spine designer's) runs them inside an Edit.
     // Applies the spine rule: strips hidden when the back picture starts where the left strip
     // starts. The full form also shows or hides the logo items.
     void applySpineRule(bool fullForm);
