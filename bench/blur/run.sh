@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Times `zastrel --blur` against libvips and ImageMagick on a 6000 x 4000 photo-like picture, as
-# a 24-bit BMP and as a JPEG of quality 95, and prints wall times, ratios and peak memory.
-#   bench/blur/run.sh            (BENCH_DIR=folder for the pictures, RUNS=n timed runs)
+# Times `zastrel --blur` side by side with libvips (`vips gaussblur`) and ImageMagick in one run:
+#   - two 6000 x 4000 pictures: the photo-like one of zastrel_make_photo and a noisier one made by
+#     ImageMagick (plasma:fractal), each as a JPEG of quality 95 and as a 24-bit BMP;
+#   - radii 1, 5 and 10 (ImageMagick, which takes seconds per run, at radius 5 only);
+#   - a 12000 x 8000 photo as JPEG, to show how peak memory grows with the picture's size.
+# Wall time is the median of RUNS runs (hyperfine, one warm-up run); peak memory the largest
+# resident size of three runs (/usr/bin/time). All outputs are JPEG of quality 95 or BMP.
+#   bench/blur/run.sh     BENCH_DIR=folder for the pictures, RUNS=n (default 7), MAGICK=0 leaves
+#                         ImageMagick out, ZASTREL=path times another build of the program
 # Installs hyperfine, libvips-tools, imagemagick and time when missing, builds zastrel.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 bench_dir=${BENCH_DIR:-/tmp/zastrel-bench}
-runs=${RUNS:-5}
+runs=${RUNS:-7}
+with_magick=${MAGICK:-1}
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -25,57 +32,98 @@ magick=$(ls /usr/bin/convert-im6.q16 /usr/bin/convert 2>/dev/null | head -n1)
 scripts/deps.sh
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target zastrel zastrel_make_photo >/dev/null
-zastrel=$root/build/zastrel
+zastrel=${ZASTREL:-$root/build/zastrel}
 
 mkdir -p "$bench_dir"
 cd "$bench_dir"
 if [ ! -f photo.bmp ] || [ ! -f photo.jpg ]; then
     "$root/build/bench/zastrel_make_photo" 6000 4000 photo.bmp photo.jpg
 fi
-decoded=$((6000 * 4000 * 3))
+if [ ! -f plasma.bmp ] || [ ! -f plasma.jpg ]; then
+    "$magick" -size 6000x4000 -seed 20240611 plasma:fractal -type TrueColor plasma.png
+    "$magick" plasma.png -quality 95 plasma.jpg
+    "$magick" plasma.png -type TrueColor BMP3:plasma.bmp
+    rm plasma.png
+fi
+if [ ! -f big.jpg ]; then
+    "$root/build/bench/zastrel_make_photo" 12000 8000 big.bmp big.jpg
+    rm big.bmp
+fi
 
-# name|command; the JPEG outputs are written at quality 95 by every tool.
-commands=(
-    "zastrel r5 jpg|$zastrel --blur 5 photo.jpg z5.jpg"
-    "vips s5 jpg|vips gaussblur photo.jpg v5.jpg[Q=95] 5"
-    "magick s5 jpg|$magick photo.jpg -blur 0x5 -quality 95 m5.jpg"
-    "zastrel r1 jpg|$zastrel --blur 1 photo.jpg z1.jpg"
-    "zastrel r10 jpg|$zastrel --blur 10 photo.jpg z10.jpg"
-    "zastrel r5 bmp|$zastrel --blur 5 photo.bmp z5.bmp"
-    "vips s5 bmp|vips gaussblur photo.bmp v5.bmp 5"
-    "magick s5 bmp|$magick photo.bmp -blur 0x5 m5.bmp"
-    "zastrel r1 bmp|$zastrel --blur 1 photo.bmp z1.bmp"
-    "zastrel r10 bmp|$zastrel --blur 10 photo.bmp z10.bmp"
-)
+# name|command
+commands=()
+for picture in photo plasma; do
+    for format in jpg bmp; do
+        for radius in 1 5 10; do
+            commands+=("zastrel $picture $format r$radius|$zastrel --blur $radius $picture.$format z-$picture-$radius.$format")
+            if [ "$format" = jpg ]; then
+                commands+=("vips $picture $format r$radius|vips gaussblur $picture.jpg v-$picture-$radius.jpg[Q=95] $radius")
+            else
+                commands+=("vips $picture $format r$radius|vips gaussblur $picture.bmp v-$picture-$radius.bmp $radius")
+            fi
+        done
+        if [ "$with_magick" = 1 ]; then
+            quality=()
+            [ "$format" = jpg ] && quality=(-quality 95)
+            commands+=("magick $picture $format r5|$magick $picture.$format -blur 0x5 ${quality[*]} m-$picture-5.$format")
+        fi
+    done
+done
+for radius in 1 5 10; do
+    commands+=("zastrel big jpg r$radius|$zastrel --blur $radius big.jpg z-big-$radius.jpg")
+    commands+=("vips big jpg r$radius|vips gaussblur big.jpg v-big-$radius.jpg[Q=95] $radius")
+done
 
-declare -A mean stddev peak
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+declare -A median peak
 for entry in "${commands[@]}"; do
     name=${entry%%|*}
     command=${entry#*|}
-    n=$runs
-    [[ $name == magick* ]] && n=$(( runs < 3 ? runs : 3 )) # minutes per run
-    hyperfine -N --warmup 1 --runs "$n" --export-csv timing.csv "$command" >/dev/null 2>hyperfine.log ||
+    hyperfine -N --warmup 1 --runs "$runs" --export-csv timing.csv "$command" >/dev/null 2>hyperfine.log ||
         { cat hyperfine.log; exit 1; }
-    IFS=, read -r _ m s _ < <(tail -n1 timing.csv)
-    mean[$name]=$m
-    stddev[$name]=$s
-    # Peak resident memory (kB) of one more run.
-    peak[$name]=$(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -n1)
-    printf '  %-16s %8.3f s\n' "$name" "$m" >&2
+    IFS=, read -r _ _ _ m _ < <(tail -n1 timing.csv)
+    median[$name]=$m
+    most=0
+    for _ in 1 2 3; do
+        kb=$(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -n1)
+        [ "$kb" -gt "$most" ] && most=$kb
+    done
+    peak[$name]=$most
+    awk -v n="$name" -v m="$m" -v p="$most" 'BEGIN { printf "  %-22s %8.3f s %8.1f MiB\n", n, m, p / 1024 }' >&2
 done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
-echo "6000 x 4000 picture, decoded $((decoded / 1000)) kB; $(nproc) cores; mean of $runs runs (ImageMagick: up to 3)"
-printf '%-16s %10s %9s %12s %14s\n' "command" "wall s" "± s" "peak kB" "peak/decoded"
-for entry in "${commands[@]}"; do
-    name=${entry%%|*}
-    awk -v n="$name" -v m="${mean[$name]}" -v s="${stddev[$name]}" -v p="${peak[$name]}" -v d="$decoded" \
-        'BEGIN { printf "%-16s %10.3f %9.3f %12d %13.2fx\n", n, m, s, p, p * 1024 / d }'
+echo "$(nproc) cores; load average before $load_before, after $load_after; median of $runs runs"
+printf '%-20s %9s %9s %9s %8s %11s %11s %11s\n' "picture, radius" "zastrel s" "vips s" "magick s" \
+    "z/vips" "zastrel MiB" "vips MiB" "magick MiB"
+for picture in photo plasma big; do
+    for format in jpg bmp; do
+        [ "$picture" = big ] && [ "$format" = bmp ] && continue
+        for radius in 1 5 10; do
+            key="$picture $format r$radius"
+            [ -n "${median[zastrel $key]:-}" ] || continue
+            awk -v n="$key" -v z="${median[zastrel $key]}" -v v="${median[vips $key]}" \
+                -v m="${median[magick $key]:-}" -v zp="${peak[zastrel $key]}" -v vp="${peak[vips $key]}" \
+                -v mp="${peak[magick $key]:-}" 'BEGIN {
+                    printf "%-20s %9.3f %9.3f %9s %8.2f %11.1f %11.1f %11s\n", n, z, v,
+                        m == "" ? "-" : sprintf("%.3f", m), z / v, zp / 1024, vp / 1024,
+                        mp == "" ? "-" : sprintf("%.1f", mp / 1024) }'
+        done
+    done
 done
+echo "(photo and plasma: 6000 x 4000; big: the photo at 12000 x 8000)"
 echo
-awk -v z="${mean[zastrel r5 jpg]}" -v v="${mean[vips s5 jpg]}" -v m="${mean[magick s5 jpg]}" \
-    'BEGIN { printf "JPEG, radius 5: zastrel/vips %.2f (goal <= 1.5), magick/zastrel %.1f (goal >= 10)\n", z / v, m / z }'
-awk -v z="${mean[zastrel r5 bmp]}" -v v="${mean[vips s5 bmp]}" -v m="${mean[magick s5 bmp]}" \
-    'BEGIN { printf "BMP, radius 5:  zastrel/vips %.2f, magick/zastrel %.1f\n", z / v, m / z }'
-awk -v p="${peak[zastrel r5 jpg]}" -v d="$decoded" \
-    'BEGIN { printf "zastrel peak memory on the JPEG: %.1f%% above the decoded picture (goal <= 10%%)\n", (p * 1024 / d - 1) * 100 }'
+for picture in photo plasma; do
+    awk -v p="$picture" -v z1="${median[zastrel $picture jpg r1]}" -v v1="${median[vips $picture jpg r1]}" \
+        -v z5="${median[zastrel $picture jpg r5]}" -v v5="${median[vips $picture jpg r5]}" \
+        -v z10="${median[zastrel $picture jpg r10]}" -v v10="${median[vips $picture jpg r10]}" 'BEGIN {
+        printf "%s JPEG: zastrel/vips radius 5 %.2f (goal <= 0.80), radius 1 %.2f and radius 10 %.2f (goal < 1)\n",
+            p, z5 / v5, z1 / v1, z10 / v10 }'
+done
+awk -v z="${peak[zastrel photo jpg r5]}" -v v="${peak[vips photo jpg r5]}" -v zb="${peak[zastrel big jpg r5]}" \
+    -v vb="${peak[vips big jpg r5]}" 'BEGIN {
+    printf "peak memory, photo JPEG radius 5: zastrel %.1f MiB, vips %.1f MiB (goal: below vips and below 48 MiB)\n",
+        z / 1024, v / 1024
+    printf "12000 x 8000 against 6000 x 4000 (twice the width, four times the area): zastrel %.2fx, vips %.2fx\n",
+        zb / z, vb / v }'
