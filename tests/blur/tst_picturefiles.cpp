@@ -388,6 +388,10 @@ void TestPictureFiles::batchRefuses_data() {
     QTest::newRow("JPEG declaring 65496 x 65496 in 153 bytes")
         << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/declares-65496x65496.jpg"), "out.jpg"} << 1
         << "declares-65496x65496.jpg";
+    // Progressive: libjpeg would take 21.6 GB for its coefficients before the first row.
+    QTest::newRow("progressive JPEG of 799 bytes declaring 60000 x 60000")
+        << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/progressive-declares-60000x60000.jpg"), "out.jpg"}
+        << 1 << "60000 × 60000 bodů je příliš velký";
     QTest::newRow("enormous bitmap") << QStringList{"--blur", "5", "huge.bmp", out} << 1 << "huge.bmp";
     QTest::newRow("grey JPEG") << QStringList{"--blur", "5", "grey.jpg", out} << 1
                                << QString::fromUtf8(kNot24BitMessage);
