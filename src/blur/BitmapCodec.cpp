@@ -84,7 +84,8 @@ class BitmapReader : public RowReader {
 public:
     BitmapReader(int descriptor, int width, int height, long long pixelOffset, long long fileStride,
                  bool bottomUp)
-        : m_descriptor(descriptor), m_pixelOffset(pixelOffset), m_fileStride(fileStride), m_bottomUp(bottomUp) {
+        : m_descriptor(descriptor), m_pixelOffset(pixelOffset), m_fileStride(fileStride),
+          m_bottomUp(bottomUp) {
         m_width = width;
         m_height = height;
         m_bitsPerPixel = 24;
@@ -223,7 +224,8 @@ BitmapRead openBitmap(std::FILE* file, long long fileSize, std::unique_ptr<RowRe
     const long long width = header.width;
     const long long rows = header.height < 0 ? -header.height : header.height;
     if (width <= 0 || rows <= 0) {
-        *problem = "obrázek má nulový rozměr " + std::to_string(width) + " × " + std::to_string(rows) + " bodů";
+        *problem =
+            "obrázek má nulový rozměr " + std::to_string(width) + " × " + std::to_string(rows) + " bodů";
         return BitmapRead::Failed;
     }
     const long long rowBytes = width * 3;
@@ -235,8 +237,8 @@ BitmapRead openBitmap(std::FILE* file, long long fileSize, std::unique_ptr<RowRe
                                !__builtin_add_overflow(pixelBytes, rowBytes, &pixelBytes);
     if (!representable || pixelBytes > available) {
         *problem = "soubor je neúplný: obrázek " + sizeText(width, rows) + " potřebuje " +
-                   (representable ? std::to_string(pixelBytes) : std::string("víc než ") +
-                                                                     std::to_string(LLONG_MAX)) +
+                   (representable ? std::to_string(pixelBytes)
+                                  : std::string("víc než ") + std::to_string(LLONG_MAX)) +
                    " bajtů obrazových dat, soubor jich má " + std::to_string(available);
         return BitmapRead::Failed;
     }
@@ -244,8 +246,8 @@ BitmapRead openBitmap(std::FILE* file, long long fileSize, std::unique_ptr<RowRe
         *problem = "obrázek " + sizeText(width, rows) + " je příliš velký, nelze pro něj vyhradit paměť";
         return BitmapRead::Failed;
     }
-    reader = std::make_unique<BitmapReader>(fileno(file), int(width), int(rows), header.pixelOffset, fileStride,
-                                            header.height > 0);
+    reader = std::make_unique<BitmapReader>(fileno(file), int(width), int(rows), header.pixelOffset,
+                                            fileStride, header.height > 0);
     return BitmapRead::Read;
 }
 

@@ -34,7 +34,8 @@ BlurWorkspace::BlurWorkspace(const BlurKernel& kernel, int width)
     : m_kernel(kernel), m_width(width), m_lineBytes(std::size_t(width) * kBytesPerPixel) {
     const std::size_t fitting = kRingBytes / (sizeof(double) * std::size_t(kernel.taps));
     m_blockBytes = std::min(std::max(kMinBlockBytes, fitting / kMinBlockBytes * kMinBlockBytes), m_lineBytes);
-    const std::size_t rowLineDoubles = (std::size_t(width) + 2 * std::size_t(kernel.halfWidth)) * kBytesPerPixel;
+    const std::size_t rowLineDoubles =
+        (std::size_t(width) + 2 * std::size_t(kernel.halfWidth)) * kBytesPerPixel;
     const std::size_t ringDoubles = std::size_t(kernel.taps) * m_blockBytes;
     m_buffer.resize(std::max(rowLineDoubles, ringDoubles));
     m_sources.resize(std::size_t(kernel.taps));

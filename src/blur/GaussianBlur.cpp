@@ -79,7 +79,8 @@ bool gaussianBlur(std::uint8_t* pixels, int width, int height, std::ptrdiff_t by
     runOnThreads(spaces, [&](BlurWorkspace& space) {
         for (std::size_t block; (block = nextBlock.fetch_add(1)) < blockCount;) {
             const std::size_t x0 = block * blockBytes;
-            space.blurColumnBlock(rows.data(), rows.data() + k, height, x0, std::min(blockBytes, lineBytes - x0));
+            space.blurColumnBlock(rows.data(), rows.data() + k, height, x0,
+                                  std::min(blockBytes, lineBytes - x0));
         }
     });
     return true;

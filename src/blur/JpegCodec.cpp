@@ -90,7 +90,8 @@ private:
 
 } // namespace
 
-bool openJpeg(std::FILE* file, long long maxPixels, std::unique_ptr<RowReader>& reader, std::string* problem) {
+bool openJpeg(std::FILE* file, long long maxPixels, std::unique_ptr<RowReader>& reader,
+              std::string* problem) {
     auto jpegReader = std::make_unique<JpegReader>(maxPixels);
     if (!jpegReader->open(file, problem))
         return false;

@@ -115,7 +115,8 @@ std::string loadError(const std::string& path, const std::string& problem) {
     return "Obrázek " + quoted(path) + " nelze načíst: " + problem + ".";
 }
 
-PictureLoad openPicture(const std::string& path, long long maxJpegPixels, PictureInput& input, std::string* error) {
+PictureLoad openPicture(const std::string& path, long long maxJpegPixels, PictureInput& input,
+                        std::string* error) {
     input = PictureInput();
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) {

@@ -36,7 +36,8 @@ struct PictureInput {
 // Opens a bitmap (BMP) or JPEG file, told apart by content, and reads its header. JPEG pictures
 // of more than `maxJpegPixels` pixels are refused. On failure `error` is a message for the user
 // naming the file. Paths are in the local 8-bit encoding.
-PictureLoad openPicture(const std::string& path, long long maxJpegPixels, PictureInput& input, std::string* error);
+PictureLoad openPicture(const std::string& path, long long maxJpegPixels, PictureInput& input,
+                        std::string* error);
 // The message for a picture that could not be read, `problem` saying why.
 std::string loadError(const std::string& path, const std::string& problem);
 

@@ -34,7 +34,8 @@ int defaultStripRows(int halfWidth) {
 // column pass into a strip of finished rows) and Write (in order, one at a time).
 class StripPipeline {
 public:
-    StripPipeline(RowReader& reader, RowWriter& writer, const std::optional<BlurKernel>& kernel, int stripRows)
+    StripPipeline(RowReader& reader, RowWriter& writer, const std::optional<BlurKernel>& kernel,
+                  int stripRows)
         : m_reader(reader), m_writer(writer), m_kernel(kernel), m_width(reader.width()),
           m_height(reader.height()), m_stripRows(stripRows),
           m_stride((std::size_t(m_width) * kBytesPerPixel + 63) / 64 * 64),
@@ -48,7 +49,8 @@ public:
     bool allocate(int threads) {
         try {
             m_input.reset(new std::uint8_t[std::size_t(m_inputSlots) * std::size_t(m_stripRows) * m_stride]);
-            m_output.reset(new std::uint8_t[std::size_t(m_outputSlots) * std::size_t(m_stripRows) * m_stride]);
+            m_output.reset(
+                new std::uint8_t[std::size_t(m_outputSlots) * std::size_t(m_stripRows) * m_stride]);
             for (int i = 0; i < threads; ++i) {
                 Worker& worker = m_workers.emplace_back();
                 if (m_kernel)
@@ -97,11 +99,13 @@ private:
     int rowsOf(int strip) const { return std::min(m_stripRows, m_height - firstRow(strip)); }
     std::uint8_t* inputRow(int y) const {
         const int slot = (y / m_stripRows) % m_inputSlots;
-        return m_input.get() + (std::size_t(slot) * std::size_t(m_stripRows) + std::size_t(y % m_stripRows)) * m_stride;
+        return m_input.get() +
+               (std::size_t(slot) * std::size_t(m_stripRows) + std::size_t(y % m_stripRows)) * m_stride;
     }
     std::uint8_t* outputRow(int y) const {
         const int slot = (y / m_stripRows) % m_outputSlots;
-        return m_output.get() + (std::size_t(slot) * std::size_t(m_stripRows) + std::size_t(y % m_stripRows)) * m_stride;
+        return m_output.get() +
+               (std::size_t(slot) * std::size_t(m_stripRows) + std::size_t(y % m_stripRows)) * m_stride;
     }
 
     // A strip's input slot may take a new strip once every column pass reading it is done.
@@ -253,7 +257,8 @@ StreamResult blurStream(RowReader& reader, RowWriter& writer, int radius, const 
         return StreamResult::ReadFailed;
     }
     const std::optional<BlurKernel> kernel = BlurKernel::forRadius(radius, options.level);
-    const int stripRows = options.stripRows > 0 ? options.stripRows : defaultStripRows(kernel ? kernel->halfWidth : 0);
+    const int stripRows =
+        options.stripRows > 0 ? options.stripRows : defaultStripRows(kernel ? kernel->halfWidth : 0);
     const int threads =
         std::clamp(options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency()), 1, 64);
     StripPipeline pipeline(reader, writer, kernel, std::min(stripRows, reader.height()));

@@ -12,7 +12,8 @@
 namespace {
 
 // Output pixels in the byte order of QImage::Format_RGB32 on this machine.
-constexpr jpeg::Layout kNativeRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? jpeg::Layout::Bgra32 : jpeg::Layout::Argb32;
+constexpr jpeg::Layout kNativeRgb32 =
+    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? jpeg::Layout::Bgra32 : jpeg::Layout::Argb32;
 
 void setError(QString* error, const QString& text) {
     if (error)

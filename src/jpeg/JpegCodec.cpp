@@ -257,21 +257,23 @@ struct Decoder::Session {
             return false;
         }
         Session* self = this;
-        return guarded(errors, message, [self] {
-            jpeg_create_decompress(&self->info);
-            self->created = true;
-            self->info.mem->max_memory_to_use = self->limits.maxLibjpegMemory;
-            self->progress.manager.progress_monitor = onProgress;
-            self->progress.maxScans = self->limits.maxScans;
-            self->info.progress = &self->progress.manager;
-            self->source.manager.init_source = initSource;
-            self->source.manager.fill_input_buffer = fillInput;
-            self->source.manager.skip_input_data = skipInput;
-            self->source.manager.resync_to_restart = jpeg_resync_to_restart;
-            self->source.manager.term_source = termSource;
-            self->info.src = &self->source.manager;
-            jpeg_read_header(&self->info, TRUE);
-        }) && checkHeader();
+        return guarded(errors, message,
+                       [self] {
+                           jpeg_create_decompress(&self->info);
+                           self->created = true;
+                           self->info.mem->max_memory_to_use = self->limits.maxLibjpegMemory;
+                           self->progress.manager.progress_monitor = onProgress;
+                           self->progress.maxScans = self->limits.maxScans;
+                           self->info.progress = &self->progress.manager;
+                           self->source.manager.init_source = initSource;
+                           self->source.manager.fill_input_buffer = fillInput;
+                           self->source.manager.skip_input_data = skipInput;
+                           self->source.manager.resync_to_restart = jpeg_resync_to_restart;
+                           self->source.manager.term_source = termSource;
+                           self->info.src = &self->source.manager;
+                           jpeg_read_header(&self->info, TRUE);
+                       }) &&
+               checkHeader();
     }
 
     bool checkHeader() {
@@ -354,7 +356,8 @@ bool Decoder::start(Layout layout) {
 
 bool Decoder::readRows(std::uint8_t* first, std::size_t stride, int count) {
     Session& s = *m_session;
-    if (!s.failure() && (!s.started || count < 0 || count > int(s.info.output_height - s.info.output_scanline)))
+    if (!s.failure() &&
+        (!s.started || count < 0 || count > int(s.info.output_height - s.info.output_scanline)))
         refuse(s.errors, s.message, Failure::Damaged, "rows asked for beyond the picture");
     j_decompress_ptr info = &s.info;
     return guarded(s.errors, s.message, [info, first, stride, count] {
@@ -451,7 +454,8 @@ bool Encoder::start(int width, int height, Layout layout, int quality) {
         return false;
     }
     if (layout != Layout::Grey8 && layout != Layout::Bgr24 && layout != Layout::Rgb24) {
-        refuse(s.errors, s.message, Failure::UnsupportedColours, "only grey and 24-bit colour rows are encoded");
+        refuse(s.errors, s.message, Failure::UnsupportedColours,
+               "only grey and 24-bit colour rows are encoded");
         return false;
     }
     s.started = true;
@@ -470,8 +474,8 @@ bool Encoder::start(int width, int height, Layout layout, int quality) {
 
 bool Encoder::writeRows(const std::uint8_t* first, std::size_t stride, int count) {
     Session& s = *m_session;
-    if (!s.failure() && (!s.started || s.finished || count < 0 ||
-                         count > int(s.info.image_height - s.info.next_scanline)))
+    if (!s.failure() &&
+        (!s.started || s.finished || count < 0 || count > int(s.info.image_height - s.info.next_scanline)))
         refuse(s.errors, s.message, Failure::Damaged, "rows given beyond the picture");
     j_compress_ptr info = &s.info;
     return guarded(s.errors, s.message, [info, first, stride, count] {

@@ -215,8 +215,8 @@ void TestPictureFiles::hugeDeclaredSizeRefusedUpFront_data() {
         << jpeg.readAll() << QStringList{"65496 × 65496", "příliš velký"};
     // The pixel data's length overflows 64 bits unless computed with checks.
     const QByteArray bitmap = encodedBitmap(makePicture(4, 4, Pattern::Noise));
-    QTest::newRow("bitmap 2000000000 x 2000000000")
-        << withBitmapSize(bitmap, 2000000000, 2000000000) << QStringList{"2000000000 × 2000000000", "neúplný"};
+    QTest::newRow("bitmap 2000000000 x 2000000000") << withBitmapSize(bitmap, 2000000000, 2000000000)
+                                                    << QStringList{"2000000000 × 2000000000", "neúplný"};
     QTest::newRow("bitmap of the largest width, the lowest height")
         << withBitmapSize(bitmap, INT_MAX, INT_MIN) << QStringList{"2147483647 × 2147483648", "neúplný"};
     QTest::newRow("bitmap 1073741824 x 1073741824")
@@ -390,7 +390,8 @@ void TestPictureFiles::batchRefuses_data() {
         << "declares-65496x65496.jpg";
     // Progressive: libjpeg would take 21.6 GB for its coefficients before the first row.
     QTest::newRow("progressive JPEG of 799 bytes declaring 60000 x 60000")
-        << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/progressive-declares-60000x60000.jpg"), "out.jpg"}
+        << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/progressive-declares-60000x60000.jpg"),
+                       "out.jpg"}
         << 1 << "60000 × 60000 bodů je příliš velký";
     QTest::newRow("enormous bitmap") << QStringList{"--blur", "5", "huge.bmp", out} << 1 << "huge.bmp";
     QTest::newRow("grey JPEG") << QStringList{"--blur", "5", "grey.jpg", out} << 1

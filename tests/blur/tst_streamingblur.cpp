@@ -44,12 +44,13 @@ QByteArray blurredWhole(const QString& input, int radius, bool toJpeg) {
     std::string error;
     if (loadPicture(local(input), picture, &error) != PictureLoad::Loaded)
         qFatal("%s", error.c_str());
-    if (!gaussianBlur(picture.pixels(), picture.width(), picture.height(), std::ptrdiff_t(picture.bytesPerLine()),
-                      radius))
+    if (!gaussianBlur(picture.pixels(), picture.width(), picture.height(),
+                      std::ptrdiff_t(picture.bytesPerLine()), radius))
         qFatal("no memory");
     const QString output = workFile(toJpeg ? QStringLiteral("whole.jpg") : QStringLiteral("whole.bmp"));
     const BitmapView view = BitmapView::of(picture);
-    if (!(toJpeg ? saveJpeg(view, local(output), kJpegQuality, &error) : saveBitmap(view, local(output), &error)))
+    if (!(toJpeg ? saveJpeg(view, local(output), kJpegQuality, &error)
+                 : saveBitmap(view, local(output), &error)))
         qFatal("%s", error.c_str());
     return readAll(output);
 }
@@ -61,12 +62,13 @@ QByteArray blurredStreaming(const QString& input, int radius, bool toJpeg, const
         qFatal("%s", error.c_str());
     RowReader& rows = *picture.rows;
     const QString output = workFile(toJpeg ? QStringLiteral("streamed.jpg") : QStringLiteral("streamed.bmp"));
-    const bool written = writeFileCompletely(local(output), &error, [&](std::FILE* file, std::string* problem) {
-        const std::unique_ptr<RowWriter> writer =
-            toJpeg ? jpegWriter(file, rows.width(), rows.height(), 24, kJpegQuality, problem)
-                   : bitmapWriter(file, rows.width(), rows.height(), 24, problem);
-        return writer && blurStream(rows, *writer, radius, options, problem) == StreamResult::Done;
-    });
+    const bool written =
+        writeFileCompletely(local(output), &error, [&](std::FILE* file, std::string* problem) {
+            const std::unique_ptr<RowWriter> writer =
+                toJpeg ? jpegWriter(file, rows.width(), rows.height(), 24, kJpegQuality, problem)
+                       : bitmapWriter(file, rows.width(), rows.height(), 24, problem);
+            return writer && blurStream(rows, *writer, radius, options, problem) == StreamResult::Done;
+        });
     if (!written)
         qFatal("%s", error.c_str());
     return readAll(output);
@@ -92,17 +94,18 @@ void TestStreamingBlur::sameBytesAsWholePicture_data() {
         int width, height, radius;
     };
     const Case cases[] = {
-        {"37x29 radius 0", 37, 29, 0},      {"37x29 radius 1", 37, 29, 1},
-        {"37x29 radius 2", 37, 29, 2},      {"37x29 radius 5", 37, 29, 5},
-        {"37x29 radius 10", 37, 29, 10},    {"45x71 radius 13", 45, 71, 13},
-        {"45x71 radius -3", 45, 71, -3},    {"45x71 radius 64", 45, 71, 64},
-        {"1x1 radius 5", 1, 1, 5},          {"1 pixel wide", 1, 83, 4},
-        {"1 pixel high", 97, 1, 4},         {"smaller than the kernel", 7, 5, 10},
-        {"tall, many strips", 23, 301, 3},  {"many column blocks", 1201, 40, 10},
+        {"37x29 radius 0", 37, 29, 0},     {"37x29 radius 1", 37, 29, 1},
+        {"37x29 radius 2", 37, 29, 2},     {"37x29 radius 5", 37, 29, 5},
+        {"37x29 radius 10", 37, 29, 10},   {"45x71 radius 13", 45, 71, 13},
+        {"45x71 radius -3", 45, 71, -3},   {"45x71 radius 64", 45, 71, 64},
+        {"1x1 radius 5", 1, 1, 5},         {"1 pixel wide", 1, 83, 4},
+        {"1 pixel high", 97, 1, 4},        {"smaller than the kernel", 7, 5, 10},
+        {"tall, many strips", 23, 301, 3}, {"many column blocks", 1201, 40, 10},
     };
     for (const Case& c : cases) {
         for (const char* input : {"bmp", "top-down bmp", "jpg"})
-            QTest::addRow("%s, %s", c.name, input) << c.width << c.height << c.radius << QString::fromLatin1(input);
+            QTest::addRow("%s, %s", c.name, input)
+                << c.width << c.height << c.radius << QString::fromLatin1(input);
     }
 }
 
@@ -112,9 +115,11 @@ void TestStreamingBlur::sameBytesAsWholePicture() {
     QFETCH(int, radius);
     QFETCH(QString, input);
     const QImage picture = makePicture(width, height, Pattern::Noise);
-    const QString path = workFile(input == QLatin1String("jpg") ? QStringLiteral("in.jpg") : QStringLiteral("in.bmp"));
+    const QString path =
+        workFile(input == QLatin1String("jpg") ? QStringLiteral("in.jpg") : QStringLiteral("in.bmp"));
     QString error;
-    QVERIFY2(savePictureImage(picture, path, input == QLatin1String("jpg") ? ExchangeFormat::Jpeg : ExchangeFormat::Bitmap,
+    QVERIFY2(savePictureImage(picture, path,
+                              input == QLatin1String("jpg") ? ExchangeFormat::Jpeg : ExchangeFormat::Bitmap,
                               &error),
              qPrintable(error));
     if (input == QLatin1String("top-down bmp"))
@@ -125,7 +130,8 @@ void TestStreamingBlur::sameBytesAsWholePicture() {
         QVERIFY(!expected.isEmpty());
         for (int stripRows : {1, 7, 0}) {
             for (int threads : {1, 2, 3}) {
-                const QByteArray streamed = blurredStreaming(path, radius, toJpeg, {bestSimdLevel(), threads, stripRows});
+                const QByteArray streamed =
+                    blurredStreaming(path, radius, toJpeg, {bestSimdLevel(), threads, stripRows});
                 QVERIFY2(streamed == expected,
                          qPrintable(QStringLiteral("%1 output, strips of %2 rows, %3 threads")
                                         .arg(toJpeg ? QStringLiteral("JPEG") : QStringLiteral("BMP"))
