@@ -4,11 +4,13 @@
 #     ImageMagick (plasma:fractal), each as a JPEG of quality 95 and as a 24-bit BMP;
 #   - radii 1, 5 and 10 (ImageMagick, which takes seconds per run, at radius 5 only);
 #   - a 12000 x 8000 photo as JPEG, to show how peak memory grows with the picture's size.
-# Wall time is the median of RUNS runs (hyperfine, one warm-up run); peak memory the largest
-# resident size of three runs (/usr/bin/time). All outputs are JPEG of quality 95 or BMP.
+# The tools compared on one picture and radius take turns run by run (after one warm-up run each),
+# so a change in the machine's load falls on all of them alike; wall time is the median of RUNS
+# runs, peak memory the largest resident size (/usr/bin/time). All outputs are JPEG of quality 95
+# or BMP.
 #   bench/blur/run.sh     BENCH_DIR=folder for the pictures, RUNS=n (default 7), MAGICK=0 leaves
 #                         ImageMagick out, ZASTREL=path times another build of the program
-# Installs hyperfine, libvips-tools, imagemagick and time when missing, builds zastrel.
+# Installs libvips-tools, imagemagick and time when missing, builds zastrel.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -19,7 +21,7 @@ with_magick=${MAGICK:-1}
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()
-for p in hyperfine libvips-tools imagemagick time; do
+for p in libvips-tools imagemagick time; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -50,46 +52,74 @@ if [ ! -f big.jpg ]; then
     rm big.bmp
 fi
 
-# name|command
-commands=()
+# One group per picture and radius: "key|name command|name command...", the tools taking turns.
+groups=()
 for picture in photo plasma; do
     for format in jpg bmp; do
         for radius in 1 5 10; do
-            commands+=("zastrel $picture $format r$radius|$zastrel --blur $radius $picture.$format z-$picture-$radius.$format")
+            group="$picture $format r$radius|zastrel $zastrel --blur $radius $picture.$format z-$picture-$radius.$format"
             if [ "$format" = jpg ]; then
-                commands+=("vips $picture $format r$radius|vips gaussblur $picture.jpg v-$picture-$radius.jpg[Q=95] $radius")
+                group+="|vips vips gaussblur $picture.jpg v-$picture-$radius.jpg[Q=95] $radius"
             else
-                commands+=("vips $picture $format r$radius|vips gaussblur $picture.bmp v-$picture-$radius.bmp $radius")
+                group+="|vips vips gaussblur $picture.bmp v-$picture-$radius.bmp $radius"
             fi
+            if [ "$with_magick" = 1 ] && [ "$radius" = 5 ]; then
+                quality=""
+                [ "$format" = jpg ] && quality="-quality 95"
+                group+="|magick $magick $picture.$format -blur 0x5 $quality m-$picture-5.$format"
+            fi
+            groups+=("$group")
         done
-        if [ "$with_magick" = 1 ]; then
-            quality=()
-            [ "$format" = jpg ] && quality=(-quality 95)
-            commands+=("magick $picture $format r5|$magick $picture.$format -blur 0x5 ${quality[*]} m-$picture-5.$format")
-        fi
     done
 done
 for radius in 1 5 10; do
-    commands+=("zastrel big jpg r$radius|$zastrel --blur $radius big.jpg z-big-$radius.jpg")
-    commands+=("vips big jpg r$radius|vips gaussblur big.jpg v-big-$radius.jpg[Q=95] $radius")
+    groups+=("big jpg r$radius|zastrel $zastrel --blur $radius big.jpg z-big-$radius.jpg|vips vips gaussblur big.jpg v-big-$radius.jpg[Q=95] $radius")
 done
+
+# Runs a command once: its wall time in seconds and its peak resident size in kB land in
+# last_seconds and last_kb.
+set -f # the "[Q=95]" of vips's output names is no pattern
+measure() {
+    local start end result status kb
+    start=$EPOCHREALTIME
+    result=$(/usr/bin/time -f '%x %M' "$@" 2>&1 >/dev/null | tail -n1)
+    end=$EPOCHREALTIME
+    read -r status kb <<<"$result"
+    [ "$status" = 0 ] || { echo "failed: $*" >&2; exit 1; }
+    last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+    last_kb=$kb
+}
+
+median_of() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A median peak
-for entry in "${commands[@]}"; do
-    name=${entry%%|*}
-    command=${entry#*|}
-    hyperfine -N --warmup 1 --runs "$runs" --export-csv timing.csv "$command" >/dev/null 2>hyperfine.log ||
-        { cat hyperfine.log; exit 1; }
-    IFS=, read -r _ _ _ m _ < <(tail -n1 timing.csv)
-    median[$name]=$m
-    most=0
-    for _ in 1 2 3; do
-        kb=$(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -n1)
-        [ "$kb" -gt "$most" ] && most=$kb
+for group in "${groups[@]}"; do
+    IFS='|' read -r -a parts <<<"$group"
+    key=${parts[0]}
+    entries=("${parts[@]:1}")
+    declare -A times=() most=()
+    for entry in "${entries[@]}"; do
+        measure ${entry#* } # warm-up
+        times[${entry%% *}]=""
+        most[${entry%% *}]=0
     done
-    peak[$name]=$most
-    awk -v n="$name" -v m="$m" -v p="$most" 'BEGIN { printf "  %-22s %8.3f s %8.1f MiB\n", n, m, p / 1024 }' >&2
+    for ((run = 0; run < runs; run++)); do
+        for entry in "${entries[@]}"; do
+            tool=${entry%% *}
+            measure ${entry#* }
+            times[$tool]+=" $last_seconds"
+            [ "$last_kb" -gt "${most[$tool]}" ] && most[$tool]=$last_kb
+        done
+    done
+    for entry in "${entries[@]}"; do
+        tool=${entry%% *}
+        median[$tool $key]=$(median_of <<<"${times[$tool]}")
+        peak[$tool $key]=${most[$tool]}
+        awk -v n="$tool $key" -v m="${median[$tool $key]}" -v p="${most[$tool]}" \
+            'BEGIN { printf "  %-22s %8.3f s %8.1f MiB\n", n, m, p / 1024 }' >&2
+    done
+    unset times most
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
