@@ -45,7 +45,7 @@ std::string loadError(const std::string& path, const std::string& problem);
 PictureLoad loadPicture(const std::string& path, Bitmap& bitmap, std::string* error);
 
 // Runs `write` on a temporary file beside `path` that replaces `path` only when `write` returns
-// true and the file is complete on disk. On failure `error` names `path` and says why (`write`
+// true and the file is flushed and closed. On failure `error` names `path` and says why (`write`
 // gives its own reason, without the file name).
 bool writeFileCompletely(const std::string& path, std::string* error,
                          const std::function<bool(std::FILE* file, std::string* problem)>& write);
