@@ -76,32 +76,34 @@ for radius in 1 5 10; do
     groups+=("big jpg r$radius|zastrel $zastrel --blur $radius big.jpg z-big-$radius.jpg|vips vips gaussblur big.jpg v-big-$radius.jpg[Q=95] $radius")
 done
 
-# Runs a command once: its wall time in seconds and its peak resident size in kB land in
-# last_seconds and last_kb.
+# Runs a command once: its wall time and processor time (user and system, all threads) in
+# seconds and its peak resident size in kB land in last_seconds, last_cpu and last_kb.
 set -f # the "[Q=95]" of vips's output names is no pattern
 measure() {
-    local start end result status kb
+    local start end result status kb user system
     start=$EPOCHREALTIME
-    result=$(/usr/bin/time -f '%x %M' "$@" 2>&1 >/dev/null | tail -n1)
+    result=$(/usr/bin/time -f '%x %M %U %S' "$@" 2>&1 >/dev/null | tail -n1)
     end=$EPOCHREALTIME
-    read -r status kb <<<"$result"
+    read -r status kb user system <<<"$result"
     [ "$status" = 0 ] || { echo "failed: $*" >&2; exit 1; }
     last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+    last_cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
     last_kb=$kb
 }
 
 median_of() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-declare -A median peak
+declare -A median cpu peak
 for group in "${groups[@]}"; do
     IFS='|' read -r -a parts <<<"$group"
     key=${parts[0]}
     entries=("${parts[@]:1}")
-    declare -A times=() most=()
+    declare -A times=() cpus=() most=()
     for entry in "${entries[@]}"; do
         measure ${entry#* } # warm-up
         times[${entry%% *}]=""
+        cpus[${entry%% *}]=""
         most[${entry%% *}]=0
     done
     for ((run = 0; run < runs; run++)); do
@@ -109,24 +111,27 @@ for group in "${groups[@]}"; do
             tool=${entry%% *}
             measure ${entry#* }
             times[$tool]+=" $last_seconds"
+            cpus[$tool]+=" $last_cpu"
             [ "$last_kb" -gt "${most[$tool]}" ] && most[$tool]=$last_kb
         done
     done
     for entry in "${entries[@]}"; do
         tool=${entry%% *}
         median[$tool $key]=$(median_of <<<"${times[$tool]}")
+        cpu[$tool $key]=$(median_of <<<"${cpus[$tool]}")
         peak[$tool $key]=${most[$tool]}
-        awk -v n="$tool $key" -v m="${median[$tool $key]}" -v p="${most[$tool]}" \
-            'BEGIN { printf "  %-22s %8.3f s %8.1f MiB\n", n, m, p / 1024 }' >&2
+        awk -v n="$tool $key" -v m="${median[$tool $key]}" -v c="${cpu[$tool $key]}" -v p="${most[$tool]}" \
+            'BEGIN { printf "  %-22s %8.3f s %6.2f s cpu %8.1f MiB\n", n, m, c, p / 1024 }' >&2
     done
-    unset times most
+    unset times cpus most
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
 echo "$(nproc) cores; load average before $load_before, after $load_after; median of $runs runs"
-printf '%-20s %9s %9s %9s %8s %11s %11s %11s\n' "picture, radius" "zastrel s" "vips s" "magick s" \
-    "z/vips" "zastrel MiB" "vips MiB" "magick MiB"
+echo "wall: median seconds; cpu: median processor seconds (user + system); MiB: peak resident size"
+printf '%-16s %9s %7s %8s %6s %8s %6s %7s %8s %8s %8s\n' "picture, radius" "zastrel s" "cpu" "vips s" "cpu" \
+    "magick s" "cpu" "z/vips" "zastrel" "vips" "magick"
 for picture in photo plasma big; do
     for format in jpg bmp; do
         [ "$picture" = big ] && [ "$format" = bmp ] && continue
@@ -134,11 +139,12 @@ for picture in photo plasma big; do
             key="$picture $format r$radius"
             [ -n "${median[zastrel $key]:-}" ] || continue
             awk -v n="$key" -v z="${median[zastrel $key]}" -v v="${median[vips $key]}" \
-                -v m="${median[magick $key]:-}" -v zp="${peak[zastrel $key]}" -v vp="${peak[vips $key]}" \
+                -v m="${median[magick $key]:-}" -v zc="${cpu[zastrel $key]}" -v vc="${cpu[vips $key]}" \
+                -v mc="${cpu[magick $key]:-}" -v zp="${peak[zastrel $key]}" -v vp="${peak[vips $key]}" \
                 -v mp="${peak[magick $key]:-}" 'BEGIN {
-                    printf "%-20s %9.3f %9.3f %9s %8.2f %11.1f %11.1f %11s\n", n, z, v,
-                        m == "" ? "-" : sprintf("%.3f", m), z / v, zp / 1024, vp / 1024,
-                        mp == "" ? "-" : sprintf("%.1f", mp / 1024) }'
+                    printf "%-16s %9.3f %7.2f %8.3f %6.2f %8s %6s %7.2f %8.1f %8.1f %8s\n", n, z, zc, v, vc,
+                        m == "" ? "-" : sprintf("%.3f", m), mc == "" ? "-" : sprintf("%.2f", mc), z / v,
+                        zp / 1024, vp / 1024, mp == "" ? "-" : sprintf("%.1f", mp / 1024) }'
         done
     done
 done
