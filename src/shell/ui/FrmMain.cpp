@@ -26,6 +26,7 @@
 #include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
+#include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
 #include "base/UserDialogs.h"
@@ -35,7 +36,8 @@
 namespace {
 
 // Items without a handler here are connected by the commands that own them: the layout and
-// view commands (LayoutCommands::install) and the placement (installPlacement).
+// view commands (LayoutCommands::install), the placement (installPlacement), the driver settings
+// and the support mail (PrinterCommands::install).
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -178,14 +180,14 @@ const MenuItemSpec kablony1Items[] = {
 
 const MenuItemSpec kNastaven1Items[] = {
     {&TFrmMain::Nastaven2, "Nastaven2", "&Nastavení ovladače tisku", 0, "Nastavení ovladače pro tisk",
-     &TFrmMain::Nastaven2Click},
+     nullptr},
 };
 
 const MenuItemSpec kInformace1Items[] = {
     {&TFrmMain::Npovda1, "Npovda1", "&Nápověda", 0, "", &TFrmMain::Npovda1Click},
     {&TFrmMain::Oprogramu1, "Oprogramu1", "&O programu", 0, "Informace o programu", &TFrmMain::InfoClick},
     {&TFrmMain::Odeslatinformaceochyb1, "Odeslatinformaceochyb1", "&Informovat o chybě", 0,
-     "Informovat programátory o chybě v programu", &TFrmMain::Odeslatinformaceochyb1Click},
+     "Informovat programátory o chybě v programu", nullptr},
 };
 
 const MenuSpec kMenus[] = {
@@ -300,6 +302,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
+    PrinterCommands::install(*this, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
@@ -647,8 +650,8 @@ void TFrmMain::InfoClick() {
 
 // ---- Commands that arrive with their features
 
-// Not built yet: printing and preview, the picture commands, the barcode number, the disc label,
-// the print driver settings and the support mail. The menu items are there and do nothing.
+// Not built yet: printing and preview, the picture commands, the barcode number, the disc label.
+// The menu items are there and do nothing.
 void TFrmMain::ViewClick() {}
 void TFrmMain::TiskClick() {}
 void TFrmMain::ClrTxtClick() {
@@ -675,6 +678,4 @@ void TFrmMain::Pesunout1Click() {
 }
 
 void TFrmMain::TisknaCD1Click() {}
-void TFrmMain::Nastaven2Click() {}
-void TFrmMain::Odeslatinformaceochyb1Click() {}
 void TFrmMain::PredlohaClick() {}

@@ -114,8 +114,6 @@ public:
     void Nastavit1Click();
     void Pesunout1Click();
     void TisknaCD1Click();
-    void Nastaven2Click();
-    void Odeslatinformaceochyb1Click();
     void PredlohaClick();
 
 signals:

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 #include "contents/ui/FrmMaska.h"
 #include "cover/TextFont.h"
+#include "cover/ui/TextFontDialog.h"
 #include "shell/ui/DotazFrm.h"
 #include "shell/ui/DotazFrm2.h"
 
@@ -78,11 +78,7 @@ QString WidgetDialogs::saveFile(const FileRequest& request) {
 }
 
 std::optional<TextFont> WidgetDialogs::chooseFont(const TextFont& initial) {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial.toQFont(), window());
-    if (!chosen)
-        return std::nullopt;
-    return TextFont::fromQFont(font, initial.color, initial.charset);
+    return TextFontDialog::chooseFont(initial, window());
 }
 
 std::optional<qint32> WidgetDialogs::chooseColor(qint32 initial) {

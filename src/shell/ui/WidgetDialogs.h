@@ -6,8 +6,8 @@
 
 #include "base/UserDialogs.h"
 
-// The dialogs the user sees: the program's own questions, message boxes and the desktop's file,
-// font, colour and folder dialogs.
+// The dialogs the user sees: the program's own questions and font dialog, message boxes and the
+// desktop's file, colour and folder dialogs.
 class WidgetDialogs : public UserDialogs {
 public:
     // The caption of message boxes: the application title.
