@@ -50,6 +50,7 @@ public:
     std::optional<qint32> chooseColor(qint32) override { return std::nullopt; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     QString askFileMask() override { return QStringLiteral("storno"); }
+    std::unique_ptr<PrintJob> choosePrinter() override { return nullptr; }
 
 private:
     void note(const QString& text) {

@@ -28,6 +28,7 @@
 #include "persist/UserSettings.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
+#include "shell/PrintCommands.h"
 #include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/ShellResources.h"
@@ -298,6 +299,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
+    PrintCommands::install(*this, m_session);
     m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
