@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev
     fonts-liberation2 fonts-dejavu-core
+    poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
