@@ -49,6 +49,6 @@ public:
     virtual QString askFileMask() = 0;
 
     // The print dialog: the printer and the number of copies, no page range. The job on the
-    // chosen printer, or null when cancelled.
-    virtual std::unique_ptr<PrintJob> choosePrinter() = 0;
+    // chosen printer, or null when cancelled. Dialogs without printers answer as cancelled.
+    virtual std::unique_ptr<PrintJob> choosePrinter() { return nullptr; }
 };

@@ -4,10 +4,9 @@
 
 #include "cover/SpineStrip.h"
 #include "cover/TextLayout.h"
-#include "persist/UserSettings.h"
+#include "print/PrintDriverSettings.h"
 
 namespace {
-const QString kCorrectionSetting = QStringLiteral("LogPx");
 constexpr int kLowestCorrection = -1000;
 
 class CoverComposer {
@@ -133,17 +132,11 @@ Page composeCoverPage(const CoverDocument& document) {
     return CoverComposer(document).compose();
 }
 
-int readResolutionCorrection() {
-    int correction = UserSettings::readInteger(kCorrectionSetting);
-    if (correction < kLowestCorrection) {
-        UserSettings::writeInteger(kCorrectionSetting, 0);
-        correction = UserSettings::readInteger(kCorrectionSetting);
-    }
+PageMapping builtInDriverMapping(int printerDpiX, int printerDpiY, double designResolution) {
+    int correction = PrintDriverSettings::correction();
     // A store that cannot be written still reads as absent: print without a correction rather
     // than with the absent marker's -11073 dots per inch.
-    return correction < kLowestCorrection ? 0 : correction;
-}
-
-PageMapping builtInDriverMapping(int printerDpiX, int printerDpiY, double designResolution) {
-    return PageMapping::printScale(printerDpiX, printerDpiY, readResolutionCorrection(), designResolution);
+    if (correction < kLowestCorrection)
+        correction = 0;
+    return PageMapping::printScale(printerDpiX, printerDpiY, correction, designResolution);
 }

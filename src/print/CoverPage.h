@@ -17,12 +17,8 @@ Page composeCoverPage(const CoverDocument& document);
 // The job title of the cover's print job.
 inline const QString kCoverJobTitle = QStringLiteral("Tisk obalu CD");
 
-// The resolution correction `LogPx`, read anew each time: a stored value below -1000, which is
-// also what an absent value reads as, is first overwritten with 0 and then read again.
-int readResolutionCorrection();
-
 // The built-in driver's mapping for a printer of `printerDpiX` x `printerDpiY` dots per inch,
-// with the correction read now: F = (P + LogPx) / D.
+// with the correction `LogPx` read now (PrintDriverSettings::correction): F = (P + LogPx) / D.
 PageMapping builtInDriverMapping(int printerDpiX, int printerDpiY, double designResolution);
 
 // The design surface was laid out at this many pixels per inch: with it the cover prints at

@@ -4,14 +4,12 @@
 #include <QMetaMethod>
 
 #include "base/UserDialogs.h"
-#include "persist/UserSettings.h"
 #include "print/CoverPage.h"
 #include "print/PagePrinting.h"
+#include "print/PrintDriverSettings.h"
 #include "shell/CoverSession.h"
 
 namespace {
-constexpr int kBuiltInDriver = 2;
-
 const char* const kPrintItems[] = {"Tisk", "Tisk2"};
 } // namespace
 
@@ -38,14 +36,14 @@ PrintCommands* PrintCommands::install(QObject& window, CoverSession& session) {
 }
 
 void PrintCommands::TiskClick() {
-    switch (UserSettings::readInteger(QStringLiteral("Drv"))) {
-    case 0:
-    case 1:
+    switch (PrintDriverSettings::driver()) {
+    case PrintDriverSettings::FirstReportEngine:
+    case PrintDriverSettings::SecondReportEngine:
         m_session.dialogs().information(
             QStringLiteral("Zvolený ovladač tisku zatím není k dispozici; tiskne ovladač "
                            "„KavrinReport (náš ovladač tisku)“."));
         return;
-    case kBuiltInDriver:
+    case PrintDriverSettings::BuiltIn:
         KavrinTisk();
         return;
     default:

@@ -206,10 +206,11 @@ void TestCoverPage::correctionReadWhenConverting() {
     store.sync();
     if (stored.isValid())
         UserSettings::writeInteger(QStringLiteral("LogPx"), stored.toInt());
-    QCOMPARE(readResolutionCorrection(), used);
+    const PageMapping mapping = builtInDriverMapping(600, 600, 96);
+    QCOMPARE(mapping.factor(), (600.0 + used) / 96);
+    QCOMPARE(mapping.PrintScale(100), deviceOf100);
     QCOMPARE(UserSettings::readInteger(QStringLiteral("LogPx")), storedAfter);
     // Read anew for every job: a changed setting takes effect at the next conversion.
-    QCOMPARE(builtInDriverMapping(600, 600, 96).PrintScale(100), deviceOf100);
     UserSettings::writeInteger(QStringLiteral("LogPx"), 96);
     QCOMPARE(builtInDriverMapping(600, 600, 96).PrintScale(100), 725);
 }

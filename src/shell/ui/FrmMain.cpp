@@ -26,6 +26,7 @@
 #include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
+#include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
 #include "shell/PrintCommands.h"
@@ -36,7 +37,8 @@
 namespace {
 
 // Items without a handler here are connected by the commands that own them: the layout and
-// view commands (LayoutCommands::install) and the placement (installPlacement).
+// view commands (LayoutCommands::install), the placement (installPlacement), printing
+// (PrintCommands::install), the driver settings and the support mail (PrinterCommands::install).
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -64,7 +66,7 @@ const MenuItemSpec kSoubor1Items[] = {
     {&TFrmMain::Uloitjako1, "Uloitjako1", "Uložit j&ako", 0, "Uložit soubor jako...", &TFrmMain::SaveAsClick},
     kSeparator,
     {&TFrmMain::Nhled4, "Nhled4", "Ná&hled", 0, "Náhled před tiskem", &TFrmMain::ViewClick},
-    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", &TFrmMain::TiskClick},
+    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", nullptr},
     kSeparator,
     {&TFrmMain::Konec1, "Konec1", "&Konec", (Qt::ALT | Qt::Key_X).toCombined(), "Zavřít program",
      &TFrmMain::Konec1Click},
@@ -78,6 +80,8 @@ const MenuItemSpec kpravy1Items[] = {
     kSeparator,
     {&TFrmMain::Vloitobsahadrese1, "Vloitobsahadrese1", "Vložit obsah &adresáře", 0,
      "Vloží obsah adresáře (soubory) do pole OBSAHu", &TFrmMain::Vloitobsahadrese1Click},
+    {&TFrmMain::Vloitskladbyzeznaek1, "Vloitskladbyzeznaek1", "Vložit s&kladby ze značek...", 0,
+     "Vloží názvy a délky skladeb z tagů zvukových souborů", &TFrmMain::Vloitskladbyzeznaek1Click},
     {&TFrmMain::Vloitadrese1, "Vloitadrese1", "Vložit a&dresáře", 0,
      "Vloží adresáře (složky) z vybraného umístění", &TFrmMain::Vloitadrese1Click},
     kSeparator,
@@ -177,14 +181,14 @@ const MenuItemSpec kablony1Items[] = {
 
 const MenuItemSpec kNastaven1Items[] = {
     {&TFrmMain::Nastaven2, "Nastaven2", "&Nastavení ovladače tisku", 0, "Nastavení ovladače pro tisk",
-     &TFrmMain::Nastaven2Click},
+     nullptr},
 };
 
 const MenuItemSpec kInformace1Items[] = {
     {&TFrmMain::Npovda1, "Npovda1", "&Nápověda", 0, "", &TFrmMain::Npovda1Click},
     {&TFrmMain::Oprogramu1, "Oprogramu1", "&O programu", 0, "Informace o programu", &TFrmMain::InfoClick},
     {&TFrmMain::Odeslatinformaceochyb1, "Odeslatinformaceochyb1", "&Informovat o chybě", 0,
-     "Informovat programátory o chybě v programu", &TFrmMain::Odeslatinformaceochyb1Click},
+     "Informovat programátory o chybě v programu", nullptr},
 };
 
 const MenuSpec kMenus[] = {
@@ -227,7 +231,7 @@ const ToolButtonSpec kToolButtons[] = {
     {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template",
      &TFrmMain::PredlohaClick},
     {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", &TFrmMain::ViewClick},
-    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", &TFrmMain::TiskClick},
+    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", nullptr},
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",
      "barcode", &TFrmMain::CrKodClick},
     {324, &TFrmMain::Komplet, "Komplet", "Komplet",
@@ -300,10 +304,12 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
     PrintCommands::install(*this, m_session);
+    PrinterCommands::install(*this, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
         Vloitadrese1->setEnabled(!running);
+        Vloitskladbyzeznaek1->setEnabled(!running);
     });
     // A long listing shows its lines as they come, without re-laying the list for every line.
     m_contentsRefresh->setSingleShot(true);
@@ -581,6 +587,15 @@ void TFrmMain::Vloitadrese1Click() {
     finishContentsCommand(runInsertFolders(this, m_contents, append));
 }
 
+void TFrmMain::Vloitskladbyzeznaek1Click() {
+    const auto appendAll = [this](const QStringList& lines) {
+        const CoverSession::CompoundStep step(m_session); // the whole track list is one step
+        for (const QString& line : lines)
+            appendContentsLine(line);
+    };
+    finishContentsCommand(runInsertTrackList(this, m_contents, m_dialogs, appendAll));
+}
+
 // ---- Picture options and barcode
 
 void TFrmMain::GrCl1Click() {
@@ -637,10 +652,9 @@ void TFrmMain::InfoClick() {
 
 // ---- Commands that arrive with their features
 
-// Not built yet: printing and preview, the picture commands, the barcode number, the disc label,
-// the print driver settings and the support mail. The menu items are there and do nothing.
+// Not built yet: the preview, the picture commands, the barcode number, the disc label.
+// The menu items are there and do nothing.
 void TFrmMain::ViewClick() {}
-void TFrmMain::TiskClick() {}
 void TFrmMain::ClrTxtClick() {
     m_editingRows->ClrTxtClick();
 }
@@ -665,6 +679,4 @@ void TFrmMain::Pesunout1Click() {
 }
 
 void TFrmMain::TisknaCD1Click() {}
-void TFrmMain::Nastaven2Click() {}
-void TFrmMain::Odeslatinformaceochyb1Click() {}
 void TFrmMain::PredlohaClick() {}

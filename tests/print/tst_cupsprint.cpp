@@ -8,12 +8,14 @@
 #include "print/ui/PrinterJob.h"
 #include "shell/CoverSession.h"
 #include "shell/PrintCommands.h"
+#include "support/CupsTestQueue.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
-// Prints on a real CUPS queue. scripts/cups-print-test.sh starts a private cupsd with a cups-pdf
-// queue and runs this with CUPS_SERVER, RAVELUND_TEST_QUEUE (the queue) and
-// RAVELUND_TEST_PDF_DIR (where cups-pdf writes its PDFs).
+using namespace Qt::StringLiterals;
+
+// The print command on a real CUPS queue: a private scheduler whose cups-pdf queue writes the
+// job as a PDF, which is then measured.
 namespace {
 QString tool(const char* name) {
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
@@ -24,10 +26,6 @@ QString output(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished(120000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QStringList pdfsIn(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
 }
 
 bool isPrinted(const QImage& image, int x, int y) {
@@ -66,15 +64,23 @@ class TestCupsPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void defaultCoverOnOnePageAtTrueSize();
+
+private:
+    CupsTestQueue cups;
+    const QString queue = u"Ravelund_PDF"_s;
 };
 
+void TestCupsPrint::initTestCase() {
+    if (!cups.start())
+        QSKIP(qPrintable(u"no private CUPS scheduler: "_s + cups.failure()));
+    QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.failure()));
+}
+
 void TestCupsPrint::defaultCoverOnOnePageAtTrueSize() {
-    const QString queue = qEnvironmentVariable("RAVELUND_TEST_QUEUE");
-    const QString folder = qEnvironmentVariable("RAVELUND_TEST_PDF_DIR");
-    QVERIFY2(!queue.isEmpty() && !folder.isEmpty(), "run by scripts/cups-print-test.sh");
-    QVERIFY(!tool("pdfinfo").isEmpty() && !tool("pdftoppm").isEmpty());
-    const QStringList before = pdfsIn(folder);
+    if (tool("pdfinfo").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils are not installed to measure the printed page");
 
     // The program's own folder with the shipped files; the default project, whose spine gradient
     // ends in light grey so that the strips show on white paper from end to end.
@@ -108,19 +114,9 @@ void TestCupsPrint::defaultCoverOnOnePageAtTrueSize() {
     QVERIFY(resolution > 0);
 
     // cups-pdf writes the job's PDF when the queue has run it.
-    QString pdf;
-    const auto written = [&] {
-        for (const QString& name : pdfsIn(folder)) {
-            if (!before.contains(name) &&
-                output(tool("pdfinfo"), {QDir(folder).filePath(name)}).contains(QStringLiteral("Pages:"))) {
-                pdf = QDir(folder).filePath(name);
-                return true;
-            }
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(written(), 60000);
-
+    const QStringList pdfs = cups.waitForPdfs(queue, 1);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = pdfs.first();
     const QString info = output(tool("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
@@ -159,4 +155,4 @@ void TestCupsPrint::defaultCoverOnOnePageAtTrueSize() {
 }
 
 RAVELUND_TEST_MAIN(TestCupsPrint)
-#include "cups_print.moc"
+#include "tst_cupsprint.moc"
