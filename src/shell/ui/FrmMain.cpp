@@ -29,6 +29,7 @@
 #include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
+#include "shell/PrintCommands.h"
 #include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/ShellResources.h"
@@ -36,8 +37,8 @@
 namespace {
 
 // Items without a handler here are connected by the commands that own them: the layout and
-// view commands (LayoutCommands::install), the placement (installPlacement), the driver settings
-// and the support mail (PrinterCommands::install).
+// view commands (LayoutCommands::install), the placement (installPlacement), printing
+// (PrintCommands::install), the driver settings and the support mail (PrinterCommands::install).
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -65,7 +66,7 @@ const MenuItemSpec kSoubor1Items[] = {
     {&TFrmMain::Uloitjako1, "Uloitjako1", "Uložit j&ako", 0, "Uložit soubor jako...", &TFrmMain::SaveAsClick},
     kSeparator,
     {&TFrmMain::Nhled4, "Nhled4", "Ná&hled", 0, "Náhled před tiskem", &TFrmMain::ViewClick},
-    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", &TFrmMain::TiskClick},
+    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", nullptr},
     kSeparator,
     {&TFrmMain::Konec1, "Konec1", "&Konec", (Qt::ALT | Qt::Key_X).toCombined(), "Zavřít program",
      &TFrmMain::Konec1Click},
@@ -230,7 +231,7 @@ const ToolButtonSpec kToolButtons[] = {
     {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template",
      &TFrmMain::PredlohaClick},
     {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", &TFrmMain::ViewClick},
-    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", &TFrmMain::TiskClick},
+    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", nullptr},
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",
      "barcode", &TFrmMain::CrKodClick},
     {324, &TFrmMain::Komplet, "Komplet", "Komplet",
@@ -302,6 +303,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
+    PrintCommands::install(*this, m_session);
     PrinterCommands::install(*this, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
@@ -650,10 +652,9 @@ void TFrmMain::InfoClick() {
 
 // ---- Commands that arrive with their features
 
-// Not built yet: printing and preview, the picture commands, the barcode number, the disc label.
+// Not built yet: the preview, the picture commands, the barcode number, the disc label.
 // The menu items are there and do nothing.
 void TFrmMain::ViewClick() {}
-void TFrmMain::TiskClick() {}
 void TFrmMain::ClrTxtClick() {
     m_editingRows->ClrTxtClick();
 }

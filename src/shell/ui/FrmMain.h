@@ -96,7 +96,6 @@ public:
     void InfoClick();
     // Commands that arrive with their features; until then their items are present and idle.
     void ViewClick();
-    void TiskClick();
     void ClrTxtClick();
     void ImgMainClick();
     void dn1Click();
