@@ -4,10 +4,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 #include "contents/ui/FrmMaska.h"
 #include "cover/TextFont.h"
 #include "cover/ui/TextFontDialog.h"
+#include "print/ui/PrinterJob.h"
 #include "shell/ui/DotazFrm.h"
 #include "shell/ui/DotazFrm2.h"
 
@@ -94,4 +96,14 @@ QString WidgetDialogs::chooseFolder(const QString& title, const QString& initial
 
 QString WidgetDialogs::askFileMask() {
     return TFrmMaska::askFileMask(window());
+}
+
+std::unique_ptr<PrintJob> WidgetDialogs::choosePrinter() {
+    auto job = std::make_unique<PrinterJob>();
+    QPrintDialog dialog(&job->printer(), window());
+    // The printer and the number of copies; one page, so no page range.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return job;
 }
