@@ -264,6 +264,10 @@ QString IniFile::composeText() const {
 }
 
 bool IniFile::save(QString* error) {
+    return writeFileAtomically(m_path, contentsToSave(), error);
+}
+
+QByteArray IniFile::contentsToSave() {
     // The marker goes into the first section with keys or a header.
     auto markerSection = [this]() -> QString {
         for (const Section& s : m_sections) {
@@ -290,6 +294,5 @@ bool IniFile::save(QString* error) {
         bytes = composeText().toUtf8();
         m_utf8 = true;
     }
-
-    return writeFileAtomically(m_path, bytes, error);
+    return bytes;
 }
