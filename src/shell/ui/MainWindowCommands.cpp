@@ -7,10 +7,11 @@
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
 #include "shell/PrintCommands.h"
+#include "shell/ui/BusyWork.h"
 
 void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialogs& dialogs) {
     installCommands<LayoutCommands>(window, session);
-    installCommands<PictureCommands>(window, session);
+    installCommands<PictureCommands>(window, session)->setWorkRunner(&runWhileBusy);
     installCommands<BarcodeCommands>(window, session);
     installCommands<PrintCommands>(window, session);
     PrinterCommands::install(window, dialogs);
