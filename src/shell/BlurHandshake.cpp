@@ -180,6 +180,9 @@ void BlurHandshake::pickUp() {
     } else {
         CoverSession::Edit edit(m_session);
         PictureElement& back = edit.document().BckImg;
+        // A tool closed without blurring hands the picture back as it was: no step to undo.
+        if (back.picture == picture)
+            edit.discard();
         back.picture = picture;
         // A converted picture, blurred, is the picture saving keeps.
         if (edit.document().options.GrCl2)
