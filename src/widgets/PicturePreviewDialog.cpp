@@ -1,6 +1,8 @@
 #include "widgets/PicturePreviewDialog.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
@@ -91,10 +93,25 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent, const QString& capti
         grid->addWidget(m_preview, 0, grid->columnCount(), grid->rowCount(), 1);
     else
         m_preview->setParent(this);
+    // Room for the list beside the pane.
+    resize(sizeHint().expandedTo(QSize(780, 440)));
     m_delay->setSingleShot(true);
     m_delay->setInterval(kPreviewDelayMs);
     connect(m_delay, &QTimer::timeout, this, [this] { m_preview->showFile(m_pending); });
     connect(this, &QFileDialog::currentChanged, this, &PicturePreviewDialog::fileHighlighted);
+    // A file selected without becoming current (the name typed and completed in the file-name
+    // field) is the one that will be opened: it is shown too.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel())
+            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    &PicturePreviewDialog::selectionChanged, Qt::UniqueConnection);
+    }
+}
+
+void PicturePreviewDialog::selectionChanged() {
+    const QStringList selected = selectedFiles();
+    if (!selected.isEmpty() && QFileInfo(selected.constFirst()).isFile() && selected.constFirst() != m_pending)
+        fileHighlighted(selected.constFirst());
 }
 
 void PicturePreviewDialog::setDecoder(PicturePreview::Decoder decoder) {

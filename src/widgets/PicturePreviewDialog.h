@@ -72,6 +72,7 @@ protected:
 
 private:
     void fileHighlighted(const QString& path);
+    void selectionChanged();
 
     PicturePreview* m_preview;
     QTimer* m_delay;

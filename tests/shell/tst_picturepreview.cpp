@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QTest>
 
 #include "shell/ui/WidgetDialogs.h"
@@ -87,6 +88,7 @@ void PicturePreviewTest::previewFitsThePane() {
 void PicturePreviewTest::highlightedFileIsPreviewed() {
     const QString first = writePicture(QStringLiteral("první.bmp"), QSize(64, 32), "BMP");
     const QString second = writePicture(QStringLiteral("druhý.jpg"), QSize(20, 40), "JPG");
+    const QString third = writePicture(QStringLiteral("treti.bmp"), QSize(9, 9), "BMP");
     PicturePreviewDialog dialog(nullptr, QStringLiteral("Otevřít obrázek..."), QDir::tempPath(),
                                 {QStringLiteral("Vše (*.jpeg *.jpg *.bmp)")});
     QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
@@ -98,6 +100,13 @@ void PicturePreviewTest::highlightedFileIsPreviewed() {
     Q_EMIT dialog.currentChanged(second);
     QTRY_COMPARE(dialog.preview().shownFile(), second);
     QCOMPARE(dialog.preview().pictureSize(), QSize(20, 40));
+    // A name typed into the file-name field selects its file without making it current.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("treti.bmp"));
+    QTRY_COMPARE(dialog.preview().shownFile(), third);
+    QCOMPARE(dialog.preview().pictureSize(), QSize(9, 9));
     dialog.reject();
 }
 
