@@ -4,7 +4,8 @@
 //     with the new picture,
 //   - the longest time the window's event loop could not run in between (what the user sees as a
 //     frozen window; painting and timers go on while the picture is decoded),
-//   - the process's peak resident memory before and after.
+//   - the process's peak resident memory before and after,
+//   - for comparison, the time decoding the picture alone takes.
 // Usage: open_back_picture START_DIRECTORY PICTURE
 // START_DIRECTORY holds the shipped files (default.imd, default.tbd, ...); it becomes current.
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "cover/Picture.h"
 #include "shell/ui/FrmMain.h"
 #include "shell/ui/WidgetDialogs.h"
 
@@ -95,7 +97,15 @@ int main(int argc, char** argv) {
     ticker.stop();
     longestGap = std::max(longestGap, sinceTick.elapsed());
 
-    std::printf("shown_ms %lld\nlongest_freeze_ms %lld\npeak_before_kib %ld\npeak_after_kib %ld\n",
-                static_cast<long long>(shownMs), static_cast<long long>(longestGap), before, peakResidentKiB());
+    const long after = peakResidentKiB();
+    // The decoding alone, for comparison (after the peak is taken).
+    QElapsedTimer decoding;
+    decoding.start();
+    const Picture again = Picture::load(dialogs.picture);
+    const qint64 decodeMs = again.isNull() ? -1 : decoding.elapsed();
+
+    std::printf("shown_ms %lld\ndecode_ms %lld\nlongest_freeze_ms %lld\npeak_before_kib %ld\npeak_after_kib %ld\n",
+                static_cast<long long>(shownMs), static_cast<long long>(decodeMs), static_cast<long long>(longestGap),
+                before, after);
     return 0;
 }

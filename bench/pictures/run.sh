@@ -27,7 +27,7 @@ printf '%s\n' "${results[@]}" | python3 -c '
 import statistics, sys
 rows = [dict(zip(line.split()[::2], map(int, line.split()[1::2]))) for line in sys.stdin if line.strip()]
 print(f"6000 x 4000 JPEG as the back picture, {len(rows)} runs (median / largest):")
-for key in ("shown_ms", "longest_freeze_ms", "peak_before_kib", "peak_after_kib"):
+for key in ("shown_ms", "decode_ms", "longest_freeze_ms", "peak_before_kib", "peak_after_kib"):
     values = [row[key] for row in rows]
     print(f"  {key:18} {int(statistics.median(values)):10d} / {max(values)}")
 '
