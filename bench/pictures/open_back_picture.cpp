@@ -73,9 +73,8 @@ int main(int argc, char** argv) {
     qint64 longestGap = 0;
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
 
     auto* button = window.findChild<QToolButton*>(QStringLiteral("ImgBack"));
     if (!button) {
@@ -104,8 +103,9 @@ int main(int argc, char** argv) {
     const Picture again = Picture::load(dialogs.picture);
     const qint64 decodeMs = again.isNull() ? -1 : decoding.elapsed();
 
-    std::printf("shown_ms %lld\ndecode_ms %lld\nlongest_freeze_ms %lld\npeak_before_kib %ld\npeak_after_kib %ld\n",
-                static_cast<long long>(shownMs), static_cast<long long>(decodeMs), static_cast<long long>(longestGap),
-                before, after);
+    std::printf(
+        "shown_ms %lld\ndecode_ms %lld\nlongest_freeze_ms %lld\npeak_before_kib %ld\npeak_after_kib %ld\n",
+        static_cast<long long>(shownMs), static_cast<long long>(decodeMs), static_cast<long long>(longestGap),
+        before, after);
     return 0;
 }

@@ -77,7 +77,8 @@ QString BlurHandshake::exchangeType(const Picture& picture, const QString& type)
     const QString lower = type.toLower();
     switch (picture.kind()) {
     case PictureKind::Jpeg:
-        return lower == QLatin1String(".jpg") || lower == QLatin1String("jpeg") ? type : QStringLiteral(".jpg");
+        return lower == QLatin1String(".jpg") || lower == QLatin1String("jpeg") ? type
+                                                                                : QStringLiteral(".jpg");
     case PictureKind::Bitmap:
         return lower == QLatin1String(".bmp") ? type : QStringLiteral(".bmp");
     default:
@@ -109,15 +110,17 @@ void BlurHandshake::Rozmazatobrzek1Click() {
         return;
     }
     const QString folder = QDir::currentPath();
-    const QString exchange = exchangeFilePath(folder, m_session.baseName(),
-                                              exchangeType(picture, m_session.GetImageType(QStringLiteral("BckImg"))));
+    const QString exchange =
+        exchangeFilePath(folder, m_session.baseName(),
+                         exchangeType(picture, m_session.GetImageType(QStringLiteral("BckImg"))));
     if (exchange.isEmpty()) {
         dialogs.error(QStringLiteral("Ve složce %1 nelze najít volné jméno pro výměnný soubor obrázku.")
                           .arg(QDir::toNativeSeparators(folder)));
         return;
     }
     if (!UserSettings::writeInteger(kHandshakeSetting, 1)) {
-        dialogs.error(QStringLiteral("Nastavení „%1“ nelze zapsat; rozmazání nelze spustit.").arg(kHandshakeSetting));
+        dialogs.error(
+            QStringLiteral("Nastavení „%1“ nelze zapsat; rozmazání nelze spustit.").arg(kHandshakeSetting));
         return;
     }
     QString error;

@@ -25,7 +25,8 @@ public:
     static inline const QString kHandshakeSetting = QStringLiteral("Num");
     static constexpr int kPollIntervalMs = 500;
     static inline const QString kToolName = QStringLiteral("zastrel");
-    static inline const QString kAlreadyRunning = QStringLiteral("Program pro rozmazávání obrázku je již spuštěn");
+    static inline const QString kAlreadyRunning =
+        QStringLiteral("Program pro rozmazávání obrázku je již spuštěn");
 
     // Runs long work (decoding a large picture); the default does it at once.
     using WorkRunner = std::function<void(const std::function<void()>& work)>;

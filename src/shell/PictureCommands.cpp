@@ -95,7 +95,8 @@ QString PictureCommands::askForPicture(QString& lastFile) {
     UserDialogs::FileRequest request;
     request.title = kOpenTitle;
     request.filter = kPictureFilter;
-    request.directory = DialogFolders::folderFor(DialogFolders::Kind::Picture, m_session.currentProjectFile());
+    request.directory =
+        DialogFolders::folderFor(DialogFolders::Kind::Picture, m_session.currentProjectFile());
     request.selectedFile = lastFile;
     request.picturePreview = true;
     const QString chosen = m_session.dialogs().openFile(request);

@@ -21,9 +21,9 @@ class PictureCommands : public QObject {
     Q_OBJECT
 public:
     static inline const QString kOpenTitle = QStringLiteral("Otevřít obrázek...");
-    static inline const QString kPictureFilter =
-        QStringLiteral("Vše (*.jpeg;*.jpg;*.bmp)|*.jpeg;*.jpg;*.bmp|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                       "Bitmapy (*.bmp)|*.bmp|Všechny soubory (*.*)|*.*");
+    static inline const QString kPictureFilter = QStringLiteral(
+        "Vše (*.jpeg;*.jpg;*.bmp)|*.jpeg;*.jpg;*.bmp|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+        "Bitmapy (*.bmp)|*.bmp|Všechny soubory (*.*)|*.*");
     // The program's default picture in the current directory, a bitmap under a neutral name.
     static inline const QString kDefaultPicture = QStringLiteral("default.imd");
     // The source name a default picture is known by; its type is ".bmp".

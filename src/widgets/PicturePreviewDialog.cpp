@@ -2,10 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -110,7 +110,8 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent, const QString& capti
 
 void PicturePreviewDialog::selectionChanged() {
     const QStringList selected = selectedFiles();
-    if (!selected.isEmpty() && QFileInfo(selected.constFirst()).isFile() && selected.constFirst() != m_pending)
+    if (!selected.isEmpty() && QFileInfo(selected.constFirst()).isFile() &&
+        selected.constFirst() != m_pending)
         fileHighlighted(selected.constFirst());
 }
 

@@ -164,7 +164,8 @@ void BlurHandshakeTest::blurredPictureComesBack_data() {
         << "foto.jpeg" << false << "Cestajpeg" << PictureKind::Jpeg << false;
     // Converted, the bitmap holds JPEG data: the exchange file is named by them, so that the
     // designer reads it back (the tool does not blur grey pictures).
-    QTest::newRow("bitmap in black and white") << "mlyn.bmp" << true << "Cesta.jpg" << PictureKind::Jpeg << false;
+    QTest::newRow("bitmap in black and white")
+        << "mlyn.bmp" << true << "Cesta.jpg" << PictureKind::Jpeg << false;
 }
 
 // The whole round: "Num" 1 while the tool works, the exchange file in the current directory,
@@ -245,7 +246,8 @@ void BlurHandshakeTest::secondStartWhileRunning() {
     const QStringList started = startedWith();
     const qint64 tool = blur().toolProcessId();
     startBlur("wait");
-    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Program pro rozmazávání obrázku je již spuštěn")});
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("Program pro rozmazávání obrázku je již spuštěn")});
     QCOMPARE(startedWith(), started);
     QCOMPARE(blur().toolProcessId(), tool);
     QCOMPARE(blur().isRunning(), startedHere);
@@ -338,11 +340,16 @@ void BlurHandshakeTest::exchangeNames_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free") << QStringList() << ".jpg" << "Cesta.jpg";
-    QTest::newRow("type without a dot") << QStringList() << "jpeg" << "Cestajpeg";
-    QTest::newRow("taken") << QStringList{"Cesta.jpg"} << ".jpg" << "Cesta~1.jpg";
-    QTest::newRow("taken in another letter case") << QStringList{"CESTA.BMP", "cesta~1.bmp"} << ".bmp" << "Cesta~2.bmp";
-    QTest::newRow("taken, no dot") << QStringList{"Cestajpeg"} << "jpeg" << "Cesta~1jpeg";
+    QTest::newRow("free") << QStringList() << ".jpg"
+                          << "Cesta.jpg";
+    QTest::newRow("type without a dot") << QStringList() << "jpeg"
+                                        << "Cestajpeg";
+    QTest::newRow("taken") << QStringList{"Cesta.jpg"} << ".jpg"
+                           << "Cesta~1.jpg";
+    QTest::newRow("taken in another letter case") << QStringList{"CESTA.BMP", "cesta~1.bmp"} << ".bmp"
+                                                  << "Cesta~2.bmp";
+    QTest::newRow("taken, no dot") << QStringList{"Cestajpeg"} << "jpeg"
+                                   << "Cesta~1jpeg";
 }
 
 void BlurHandshakeTest::exchangeNames() {
@@ -354,7 +361,8 @@ void BlurHandshakeTest::exchangeNames() {
     QDir().mkpath(folder);
     for (const QString& name : present)
         writeFile(QDir(folder).filePath(name), "x");
-    QCOMPARE(BlurHandshake::exchangeFilePath(folder, QStringLiteral("Cesta"), type), QDir(folder).filePath(expected));
+    QCOMPARE(BlurHandshake::exchangeFilePath(folder, QStringLiteral("Cesta"), type),
+             QDir(folder).filePath(expected));
 }
 
 RAVELUND_TEST_MAIN(BlurHandshakeTest)

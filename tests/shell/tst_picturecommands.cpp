@@ -23,7 +23,8 @@ QImage patternImage(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 2 ? 40 : 200));
+            image.setPixel(x, y,
+                           qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 2 ? 40 : 200));
     return image;
 }
 
@@ -53,7 +54,8 @@ QImage libjpegGrey(const QByteArray& jpeg) {
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
@@ -96,7 +98,8 @@ QByteArray libjpegEncode(const QImage& source) {
     return bytes;
 }
 
-const QString kDefaultRenameMessage = QStringLiteral("Nelze přejmenovat obrázek Default.imd na Default.bmp !");
+const QString kDefaultRenameMessage =
+    QStringLiteral("Nelze přejmenovat obrázek Default.imd na Default.bmp !");
 const QSize kDefaultPictureSize(459, 456);
 
 } // namespace
@@ -175,7 +178,7 @@ void PictureCommandsTest::openBackground_data() {
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("kind");   // PictureKind the element holds afterwards; None: unchanged
+    QTest::addColumn<int>("kind");     // PictureKind the element holds afterwards; None: unchanged
     QTest::addColumn<QString>("type"); // the slot's picture type afterwards
 
     const QImage image = patternImage(QSize(64, 48));
@@ -185,7 +188,8 @@ void PictureCommandsTest::openBackground_data() {
                                  << ".bmp";
     QTest::newRow("back .jpeg, type without a dot")
         << 2 << "foto.jpeg" << encodeWithQt(image, "JPG") << int(PictureKind::Jpeg) << "jpeg";
-    QTest::newRow("front icon") << 1 << "ikona.ico" << encodeWithQt(image.convertToFormat(QImage::Format_ARGB32), "ICO")
+    QTest::newRow("front icon") << 1 << "ikona.ico"
+                                << encodeWithQt(image.convertToFormat(QImage::Format_ARGB32), "ICO")
                                 << int(PictureKind::Icon) << ".ico";
     QTest::newRow("unknown extension refused")
         << 1 << "foto.png" << encodeWithQt(image, "PNG") << int(PictureKind::None) << ".bmp";
@@ -218,8 +222,9 @@ void PictureCommandsTest::openBackground() {
     QCOMPARE(m_dialogs->fileRequests.size(), 1);
     const UserDialogs::FileRequest& request = m_dialogs->fileRequests.constFirst();
     QCOMPARE(request.title, QStringLiteral("Otevřít obrázek..."));
-    QCOMPARE(request.filter, QStringLiteral("Vše (*.jpeg;*.jpg;*.bmp)|*.jpeg;*.jpg;*.bmp|JPEG Image File "
-                                            "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmapy (*.bmp)|*.bmp|Všechny soubory (*.*)|*.*"));
+    QCOMPARE(request.filter,
+             QStringLiteral("Vše (*.jpeg;*.jpg;*.bmp)|*.jpeg;*.jpg;*.bmp|JPEG Image File "
+                            "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmapy (*.bmp)|*.bmp|Všechny soubory (*.*)|*.*"));
     QVERIFY(request.picturePreview);
     QCOMPARE(QDir::currentPath(), m_start);
     QCOMPARE(m_session->GetImageType(slotName), type);
@@ -249,7 +254,8 @@ void PictureCommandsTest::openBackgroundShowsTheNewPictureStretched() {
     m_session->toggleBlackAndWhite(1);
     QVERIFY(doc.options.GrCl1);
     m_session->clearUndoHistory();
-    m_dialogs->answerOpenFile(fixture(QStringLiteral("a.bmp"), encodeWithQt(patternImage(QSize(8, 8)), "BMP")));
+    m_dialogs->answerOpenFile(
+        fixture(QStringLiteral("a.bmp"), encodeWithQt(patternImage(QSize(8, 8)), "BMP")));
     m_commands->openBackground(1);
     QVERIFY(!doc.options.OrIm1);
     QVERIFY(!doc.options.GrCl1);
@@ -263,8 +269,10 @@ void PictureCommandsTest::openBackgroundShowsTheNewPictureStretched() {
 // Each dialog offers the file last chosen in it; the background and moving-picture dialogs keep
 // theirs apart.
 void PictureCommandsTest::openDialogsKeepTheirLastFile() {
-    const QString first = fixture(QStringLiteral("první.bmp"), encodeWithQt(patternImage(QSize(5, 5)), "BMP"));
-    const QString second = fixture(QStringLiteral("druhý.bmp"), encodeWithQt(patternImage(QSize(6, 6)), "BMP"));
+    const QString first =
+        fixture(QStringLiteral("první.bmp"), encodeWithQt(patternImage(QSize(5, 5)), "BMP"));
+    const QString second =
+        fixture(QStringLiteral("druhý.bmp"), encodeWithQt(patternImage(QSize(6, 6)), "BMP"));
     m_dialogs->answerOpenFile(first);
     m_commands->openBackground(1);
     m_dialogs->answerOpenFile(second);
@@ -303,10 +311,12 @@ void PictureCommandsTest::defaultPicture() {
 
     CoverDocument& doc = m_session->document();
     const bool moving = command == &PictureCommands::noMovingPicture;
-    PictureElement& element = moving ? (side == 1 ? doc.IM1 : doc.IM2) : (side == 1 ? doc.MainImg : doc.BckImg);
+    PictureElement& element =
+        moving ? (side == 1 ? doc.IM1 : doc.IM2) : (side == 1 ? doc.MainImg : doc.BckImg);
     const int slot = moving ? (side == 1 ? 4 : 5) : (side == 1 ? 2 : 1);
     // Another picture first, with its own type.
-    const QString jpeg = fixture(QStringLiteral("jiný.jpg"), encodeWithQt(patternImage(QSize(30, 20)), "JPG"));
+    const QString jpeg =
+        fixture(QStringLiteral("jiný.jpg"), encodeWithQt(patternImage(QSize(30, 20)), "JPG"));
     doc.imageSources[size_t(slot - 1)] = jpeg;
     element.picture = Picture::load(jpeg);
     element.rect = ElementRect{100, 120, 33, 44};
@@ -314,7 +324,8 @@ void PictureCommandsTest::defaultPicture() {
     doc.options.OrIm1 = doc.options.OrIm2 = true;
     if (!present)
         QVERIFY(QFile::remove(QDir(m_start).filePath(QStringLiteral("default.imd"))));
-    const QByteArray shipped = readFile(QDir(TestEnvironment::shippedDataDir()).filePath(QStringLiteral("default.imd")));
+    const QByteArray shipped =
+        readFile(QDir(TestEnvironment::shippedDataDir()).filePath(QStringLiteral("default.imd")));
     const Picture before = element.picture;
 
     (m_commands.get()->*command)(side);
@@ -419,7 +430,8 @@ void PictureCommandsTest::moveToThePage_data() {
     QTest::addColumn<ElementRect>("before");
     QTest::addColumn<QPoint>("corner");
     QTest::newRow("front") << 1 << ElementRect{300, 300, 40, 30} << QPoint(52, 76);
-    QTest::newRow("back, one left of the page's corner") << 2 << ElementRect{90, 700, 400, 12} << QPoint(77, 609);
+    QTest::newRow("back, one left of the page's corner")
+        << 2 << ElementRect{90, 700, 400, 12} << QPoint(77, 609);
     QTest::newRow("back, there already") << 2 << ElementRect{77, 609, 5, 5} << QPoint(77, 609);
 }
 
@@ -485,7 +497,8 @@ void PictureCommandsTest::blackAndWhiteAndBack_data() {
 void PictureCommandsTest::blackAndWhiteAndBack() {
     QFETCH(int, side);
     QFETCH(QString, name);
-    const QString path = fixture(name, encodeWithQt(patternImage(QSize(40, 30)), name.endsWith(QLatin1String("bmp")) ? "BMP" : "JPG"));
+    const QString path = fixture(
+        name, encodeWithQt(patternImage(QSize(40, 30)), name.endsWith(QLatin1String("bmp")) ? "BMP" : "JPG"));
     m_dialogs->answerOpenFile(path);
     m_commands->openBackground(side);
     CoverDocument& doc = m_session->document();
@@ -509,7 +522,8 @@ void PictureCommandsTest::blackAndWhiteAndBack() {
     QCOMPARE(doc.imageSources[side == 1 ? 1 : 0], path);
     QVERIFY(m_session->isModified());
     QCOMPARE(readFile(usersTemp), QByteArray("the user's own file"));
-    QCOMPARE(QDir(m_start).entryList({QStringLiteral("*.jpg")}, QDir::Files), QStringList{QStringLiteral("temp.jpg")});
+    QCOMPARE(QDir(m_start).entryList({QStringLiteral("*.jpg")}, QDir::Files),
+             QStringList{QStringLiteral("temp.jpg")});
 
     m_commands->blackAndWhite(side);
     QVERIFY(!option);
@@ -553,13 +567,15 @@ void PictureCommandsTest::blackAndWhiteMatchesLibjpeg() {
 }
 
 void PictureCommandsTest::blackAndWhiteRefusesOtherKinds() {
-    m_dialogs->answerOpenFile(fixture(QStringLiteral("i.ico"),
-                                      encodeWithQt(patternImage(QSize(16, 16)).convertToFormat(QImage::Format_ARGB32), "ICO")));
+    m_dialogs->answerOpenFile(
+        fixture(QStringLiteral("i.ico"),
+                encodeWithQt(patternImage(QSize(16, 16)).convertToFormat(QImage::Format_ARGB32), "ICO")));
     m_commands->openBackground(2);
     m_session->setModified(false);
     const Picture icon = m_session->document().BckImg.picture;
     m_commands->blackAndWhite(2);
-    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !")});
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("Tento obrázek není typu BMP ani JPG, nelze provést !")});
     QVERIFY(m_session->document().BckImg.picture == icon);
     QVERIFY(!m_session->document().options.GrCl2);
     QVERIFY(!m_session->isModified());

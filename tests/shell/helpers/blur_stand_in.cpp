@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         // As the window saves: only into a ".bmp" or ".jpg" exchange file, and only a picture the
         // tool could blur (24 bits per pixel); otherwise the file stays as the designer wrote it.
         const QString output = exchange + QStringLiteral(".out") + exchange.right(4);
-        const int status = QProcess::execute(setting("ZASTREL_PROGRAM"),
-                                             {QStringLiteral("--blur"), QStringLiteral("6"), exchange, output});
+        const int status = QProcess::execute(
+            setting("ZASTREL_PROGRAM"), {QStringLiteral("--blur"), QStringLiteral("6"), exchange, output});
         if (status == 0 && (!QFile::remove(exchange) || !QFile::rename(output, exchange))) {
             std::fprintf(stderr, "blur_stand_in: the blurred picture cannot replace the exchange file\n");
             return 1;
