@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <zint.h>
@@ -61,7 +62,8 @@ QFont digitFont() {
     return font;
 }
 
-void drawDigits(QPainter& painter, const zint_vector_string& string, const QFont& font, double fontModules) {
+void drawDigits(QPainter& painter, const zint_vector_string& string, const QFont& font, double fontModules,
+                double symbolWidth) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(string.text), string.length);
     const double scale = fontModules / kLayoutFontPixels;
     const double width = QFontMetricsF(font).horizontalAdvance(text) * scale;
@@ -70,6 +72,9 @@ void drawDigits(QPainter& painter, const zint_vector_string& string, const QFont
         left = string.x;
     else if (string.halign == 2)
         left = string.x - width;
+    // The outer digits stand in the margins; a serif digit a little wider than zint's own font
+    // stays inside the symbol.
+    left = std::clamp(left, 0.0, std::max(0.0, symbolWidth - width));
     painter.save();
     painter.translate(left, string.y);
     painter.scale(scale, scale);
@@ -144,6 +149,6 @@ void drawBarcodeSymbol(QPainter& painter, const QRectF& target, const QString& n
     painter.setPen(Qt::black);
     const double fontModules = kDigitHeightPx * kBarcodeMmPerInch / kDesignDpi / kBarcodeModuleMm;
     for (const zint_vector_string* string = vector.strings; string; string = string->next)
-        drawDigits(painter, *string, font, fontModules);
+        drawDigits(painter, *string, font, fontModules, double(vector.width));
     painter.restore();
 }

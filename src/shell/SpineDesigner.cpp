@@ -75,6 +75,8 @@ void SpineDesigner::ClBt1Click() {
 }
 
 void SpineDesigner::setPlacement(SpinePlacement placement) {
+    if (placement == spine().placement)
+        return;
     m_session.edit([&](CoverDocument& d) { d.spine.placement = placement; });
 }
 
@@ -93,6 +95,8 @@ void SpineDesigner::RxSpeedButton3Click() {
 // ---- Picture
 
 void SpineDesigner::setPictureStretched(bool stretched) {
+    if (stretched == spine().stretchPicture)
+        return;
     m_session.edit([&](CoverDocument& d) { d.spine.stretchPicture = stretched; });
 }
 
@@ -197,6 +201,8 @@ void SpineDesigner::RxSpeedButton7Click() {
 }
 
 void SpineDesigner::LogoClick(bool shown) {
+    if (shown == logo().shown)
+        return;
     m_session.edit([&](CoverDocument& d) {
         d.logo.shown = shown;
         layOutLogo(d);
@@ -204,7 +210,7 @@ void SpineDesigner::LogoClick(bool shown) {
 }
 
 void SpineDesigner::SPChange(int separator) {
-    if (separator < 0 || separator > kLongestSeparator)
+    if (separator < 0 || separator > kLongestSeparator || separator == logo().IMGL.height)
         return;
     m_session.edit([&](CoverDocument& d) {
         d.logo.lineHeight = separator;
