@@ -1,5 +1,6 @@
 #include "cover/ui/FrmNzvCD.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -124,13 +125,16 @@ void TFrmNzvCD::build() {
         {&Center, "Center", TextGlyph::AlignCenter, "Zarovnávat na střed"},
         {&Vpravo, "Vpravo", TextGlyph::AlignRight, "Zarovnávat vpravo"},
     }};
+    // One of the three is down: the placement the strips show.
+    auto* placementGroup = new QButtonGroup(this);
+    placementGroup->setExclusive(true);
     int left = 371;
     for (const auto& [slot, name, glyph, hint] : placements) {
         *slot = named(new QToolButton(this), name, QRect(left, 76, 25, 25));
         (*slot)->setIcon(textGlyph(glyph));
         (*slot)->setAutoRaise(true);
         (*slot)->setCheckable(true);
-        (*slot)->setAutoExclusive(true);
+        placementGroup->addButton(*slot);
         setHint(*slot, QString::fromUtf8(hint));
         left += 25;
     }
@@ -223,9 +227,10 @@ void TFrmNzvCD::refresh() {
     palette.setColor(QPalette::WindowText, toQColor(spine.font.color));
     txt->setPalette(palette);
     ClBt1->setFaceColor(spine.font.color);
-    Vlevo->setChecked(spine.placement == SpinePlacement::Left);
-    Center->setChecked(spine.placement == SpinePlacement::Center);
-    Vpravo->setChecked(spine.placement == SpinePlacement::Right);
+    QToolButton* placement = spine.placement == SpinePlacement::Left    ? Vlevo
+                             : spine.placement == SpinePlacement::Right ? Vpravo
+                                                                        : Center;
+    placement->setChecked(true);
     Prw->setColors(spine.firstColor, spine.lastColor);
     Obr->setChecked(m_designer.pictureShown());
     (spine.stretchPicture ? Roz : Vdl)->setChecked(true);
