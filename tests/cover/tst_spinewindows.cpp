@@ -49,6 +49,7 @@ private Q_SLOTS:
     void designerControlsEditTheDocument();
     void designerFollowsUndo();
     void gradientPreviewShowsTheFirstColourAtTheTop();
+    void placeIsRemembered();
     void numberDialog();
     void numberDialogConfirmedAtOnce();
     void mainWindowOpensTheWindows();
@@ -246,6 +247,17 @@ void SpineWindowsTest::gradientPreviewShowsTheFirstColourAtTheTop() {
     for (int y = 0; y < preview.height(); ++y)
         colours.insert(preview.pixel(8, y));
     QCOMPARE(colours.size(), 32);
+}
+
+void SpineWindowsTest::placeIsRemembered() {
+    const QPoint place = m_window->pos() + QPoint(37, 21);
+    m_window->move(place);
+    m_window->Button1->click();
+    // The next run's window opens where this one was left.
+    QWidget owner;
+    TFrmNzvCD next(*m_session, &owner);
+    next.showDesigner();
+    QCOMPARE(next.pos(), place);
 }
 
 void SpineWindowsTest::numberDialog() {

@@ -98,7 +98,11 @@ TFrmNzvCD::TFrmNzvCD(CoverSession& session, QWidget* owner)
     connect(&m_designer, &SpineDesigner::pictureStatusChanged, txtimg, &QLabel::setText);
 }
 
-TFrmNzvCD::~TFrmNzvCD() = default;
+TFrmNzvCD::~TFrmNzvCD() {
+    // The program may end with the window open; its place is kept all the same.
+    if (isVisible())
+        savePlacement();
+}
 
 void TFrmNzvCD::build() {
     // The title.
