@@ -147,7 +147,7 @@ void drawBarcodeSymbol(QPainter& painter, const QRectF& target, const QString& n
     const QFont font = digitFont();
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const double fontModules = kDigitHeightPx * kBarcodeMmPerInch / kDesignDpi / kBarcodeModuleMm;
+    const double fontModules = kDigitHeightPx * kBarcodeMmPerInch / kBarcodeScreenDpi / kBarcodeModuleMm;
     for (const zint_vector_string* string = vector.strings; string; string = string->next)
         drawDigits(painter, *string, font, fontModules, double(vector.width));
     painter.restore();

@@ -20,7 +20,7 @@ inline constexpr double kBarcodeMmPerInch = 25.3;
 // digits the symbol is 113 modules wide: 137 pixels on a 96 dots-per-inch screen.
 inline constexpr double kBarcodeModuleMm = 0.32;
 // The resolution of the design surface, whose pixels the element's rectangle counts.
-inline constexpr double kDesignDpi = 96.0;
+inline constexpr double kBarcodeScreenDpi = 96.0;
 
 // The UPC-A check digit of the first eleven digits: (10 - (3 x odd positions + even positions)
 // mod 10) mod 10.

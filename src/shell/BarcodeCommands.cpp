@@ -22,7 +22,7 @@ void BarcodeCommands::setNumber(CoverSession& session, const QString& number) {
         return;
     session.edit([&](CoverDocument& doc) {
         doc.CK.number = number;
-        const QSize own = barcodeSymbolSize(kDesignDpi);
+        const QSize own = barcodeSymbolSize(kBarcodeScreenDpi);
         doc.CK.rect.width = own.width();
         doc.CK.rect.height = own.height();
     });

@@ -153,7 +153,7 @@ void BarcodeTest::coverShowsTheBarcodeOnlyWhenShown() {
     document.BTo2.visible = document.BTit2.visible = document.BTdt.visible = false;
     document.BckImg.visible = document.IM2.visible = false;
     const QRect barcode = toQRect(document.CK.rect);
-    const double scale = kPrinterDpi / kDesignDpi;
+    const double scale = kPrinterDpi / kBarcodeScreenDpi;
     for (bool shown : {false, true}) {
         document.CK.visible = shown;
         QImage image((QSizeF(barcode.size()) * scale).toSize() + QSize(80, 80), QImage::Format_RGB32);

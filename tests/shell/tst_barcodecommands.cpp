@@ -100,7 +100,7 @@ void BarcodeCommandsTest::cancelledDialogStillCountsAsAChange() {
 void BarcodeCommandsTest::newNumberEndsStretching_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QSize>("size");
-    const QSize own = barcodeSymbolSize(kDesignDpi);
+    const QSize own = barcodeSymbolSize(kBarcodeScreenDpi);
     QTest::newRow("another number") << u"5"_s << own;
     QTest::newRow("the same number") << u"02394243051"_s << QSize(300, 120);
 }
@@ -108,7 +108,7 @@ void BarcodeCommandsTest::newNumberEndsStretching_data() {
 void BarcodeCommandsTest::newNumberEndsStretching() {
     QFETCH(QString, number);
     QFETCH(QSize, size);
-    QCOMPARE(barcodeSymbolSize(kDesignDpi), QSize(137, 68));
+    QCOMPARE(barcodeSymbolSize(kBarcodeScreenDpi), QSize(137, 68));
     // Made larger with the selection handle; the position stays whatever happens.
     m_session->edit([](CoverDocument& d) { d.CK.rect = ElementRect{300, 650, 300, 120}; });
     BarcodeNumberEntry entry(*m_session);
