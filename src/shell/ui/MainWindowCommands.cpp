@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "cover/ui/CoverDesignWindows.h"
 #include "print/ui/PrinterCommands.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
@@ -12,6 +13,7 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     installCommands<LayoutCommands>(window, session);
     installCommands<PictureCommands>(window, session);
     installCommands<BarcodeCommands>(window, session);
+    installCommands<CoverDesignWindows>(window, session);
     installCommands<PrintCommands>(window, session);
     PrinterCommands::install(window, dialogs);
 }
