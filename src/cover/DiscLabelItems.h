@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QRgb>
+#include <QRectF>
 #include <QSize>
 #include <array>
 
 #include "cover/CoverDocument.h"
+
+class QPainter;
 
 // The fixed items of the disc label, in pixels of its white label panel (origin at the panel's
 // top-left corner, 96 pixels per inch). The layout is made for label paper CD02: a disc of
@@ -13,10 +15,9 @@ namespace DiscLabelItems {
 
 inline constexpr QSize kPanelSize{637, 559};
 
-// The mask over the disc picture: white, with a pure red disc filling it that is drawn
-// transparent, so that the picture shows only inside the circle.
+// The mask over the disc picture: white, with a transparent disc filling it, so that the picture
+// shows only inside the circle.
 inline constexpr ElementRect kMaskRect{157, 86, 452, 451};
-inline constexpr QRgb kMaskTransparentColor = 0xffff0000;
 // The centre hole: a white disc, transparent outside it.
 inline constexpr ElementRect kCentreRect{303, 230, 161, 163};
 
@@ -34,9 +35,11 @@ inline constexpr std::array<Blank, 4> kBlanks{{
 }};
 inline const QString kBlankHint = QStringLiteral("Nálepka CD");
 
-// The pictures of the mask, the centre hole and the blanks.
-Picture maskPicture();
-Picture centrePicture();
+// The mask and the centre hole drawn stretched into `target`, as vector shapes: the same on the
+// screen and on paper, where their round edges print at the printer's resolution.
+void drawMask(QPainter& painter, const QRectF& target);
+void drawCentre(QPainter& painter, const QRectF& target);
+// The plain white picture of the blanks.
 Picture whitePicture();
 
 } // namespace DiscLabelItems

@@ -12,12 +12,21 @@ Edges pictureEdges(const ElementRect& r) {
                           qint64(r.top) + r.height);
 }
 
-void addPicture(Page& page, const QString& element, const Picture& picture, const ElementRect& rect,
-                bool transparent = false, std::optional<QRgb> transparentColor = std::nullopt) {
+void addPicture(Page& page, const QString& element, const Picture& picture, const ElementRect& rect) {
     if (picture.isNull())
         return;
-    page.steps.push_back(PageStep{
-        element, PageSteps::StretchedPicture{picture, pictureEdges(rect), transparent, transparentColor}});
+    page.steps.push_back(
+        PageStep{element, PageSteps::StretchedPicture{picture, pictureEdges(rect), false, {}}});
+}
+
+// The mask and the centre hole are shapes: recorded as vectors, they print their round edges at
+// the printer's resolution, with nothing of a left-out colour to show at the rim.
+void addShape(Page& page, const QString& element, const ElementRect& rect,
+              void (*draw)(QPainter&, const QRectF&)) {
+    page.steps.push_back(
+        PageStep{element, recordDrawing(pictureEdges(rect), [draw](QPainter& painter, const QRect& frame) {
+                     draw(painter, QRectF(frame));
+                 })});
 }
 } // namespace
 
@@ -29,8 +38,8 @@ Page composeDiscLabelPage(const DiscLabel& label) {
     const Picture white = whitePicture();
     for (const Blank& blank : kBlanks)
         addPicture(page, QString::fromLatin1(blank.name), white, blank.rect);
-    addPicture(page, QStringLiteral("Tr"), maskPicture(), kMaskRect, true, kMaskTransparentColor);
-    addPicture(page, QStringLiteral("Cent"), centrePicture(), kCentreRect, true);
+    addShape(page, QStringLiteral("Tr"), kMaskRect, drawMask);
+    addShape(page, QStringLiteral("Cent"), kCentreRect, drawCentre);
     for (const TextElement& text : label.texts) {
         const int width = measureTextLine(text.font, text.text).width();
         const QPoint origin(alignedTextLeft(text.rect.left, text.rect.width, width, text.alignment),

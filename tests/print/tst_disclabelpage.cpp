@@ -115,10 +115,13 @@ void TestDiscLabelPage::deviceRectangles() {
     DiscLabel label = defaultLabel();
     label.IMG1.rect = discPicture;
     const Page page = composeDiscLabelPage(label);
-    const auto* step = stepOf<PageSteps::StretchedPicture>(page, element);
-    QVERIFY(step);
     const PageMapping mapping = PageMapping::printScale(600, 600, correction, 96.0);
-    QCOMPARE(mapping.toDevice(step->rect), expected);
+    if (const auto* picture = stepOf<PageSteps::StretchedPicture>(page, element))
+        QCOMPARE(mapping.toDevice(picture->rect), expected);
+    else if (const auto* shape = stepOf<PageSteps::Recording>(page, element))
+        QCOMPARE(mapping.toDevice(shape->rect), expected);
+    else
+        QFAIL("no such step");
 }
 
 void TestDiscLabelPage::textPositions_data() {
