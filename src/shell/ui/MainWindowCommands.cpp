@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "cdlabel/ui/DiscLabelCommands.h"
 #include "print/ui/PrinterCommands.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
@@ -13,5 +14,6 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     installCommands<PictureCommands>(window, session);
     installCommands<BarcodeCommands>(window, session);
     installCommands<PrintCommands>(window, session);
+    installCommands<DiscLabelCommands>(window, session);
     PrinterCommands::install(window, dialogs);
 }
