@@ -17,6 +17,7 @@
 
 #include "base/UserDialogs.h"
 #include "cdlabel/ui/DiscLabelPanel.h"
+#include "cover/DiscLabelItems.h"
 #include "cover/ui/ColorButton.h"
 #include "cover/ui/EditingRows.h"
 #include "cover/ui/SelectionHandle.h"
@@ -119,7 +120,7 @@ FrmCD::FrmCD(CoverSession& session, QWidget* parent)
     layout->addWidget(toolBar);
     layout->addLayout(body, 1);
 
-    auto* note = new QLabel(QStringLiteral("Nálepka pro papír CD02: průměr 118 mm, otvor 44 mm."), m_panel);
+    auto* note = new QLabel(QStringLiteral("Papír CD02: průměr 118 mm, otvor 44 mm"), m_panel);
     note->setObjectName(QStringLiteral("Label6"));
     note->setStyleSheet(QStringLiteral("color: grey"));
     note->move(264, 29);
@@ -130,6 +131,9 @@ FrmCD::FrmCD(CoverSession& session, QWidget* parent)
     connect(m_panel, &DiscLabelPanel::textPlaced, this, &FrmCD::placeSelectedText);
     connect(&m_session, &CoverSession::documentChanged, this, &FrmCD::refresh);
     refresh();
+    // Where no window manager maximises it, the whole label still shows.
+    resize(kToolPanelWidth + DiscLabelItems::kPanelSize.width() + 24,
+           DiscLabelItems::kPanelSize.height() + 64);
 }
 
 QWidget* FrmCD::makeToolPanel() {
