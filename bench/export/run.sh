@@ -177,7 +177,7 @@ czech() {
     if grep -qF "Píseň o domově" <<<"$text" && grep -qF "$title" <<<"$text"; then
         echo "correct"
     else
-        echo "mangled: $(grep -m1 -o 'P.se. o dom.v.' <<<"$text" || echo 'missing')"
+        echo "mangled: $(grep -m1 -o '[^ ]* o dom[^ ]*' <<<"$text" || echo 'missing')"
     fi
 }
 

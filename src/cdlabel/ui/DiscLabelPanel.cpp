@@ -71,9 +71,9 @@ bool DiscLabelPanel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         QString hint;
-        if (textAt(help->pos()))
+        if (textAt(help->pos())) {
             hint = kTextHint;
-        else if (!rect().isEmpty()) {
+        } else {
             for (const DiscLabelItems::Blank& blank : DiscLabelItems::kBlanks) {
                 if (toQRect(blank.rect).contains(help->pos()))
                     hint = DiscLabelItems::kBlankHint;
