@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "cdlabel/ui/DiscLabelCommands.h"
 #include "cover/ui/CoverDesignWindows.h"
 #include "print/ui/PrinterCommands.h"
 #include "shell/BarcodeCommands.h"
@@ -15,5 +16,6 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     installCommands<BarcodeCommands>(window, session);
     installCommands<CoverDesignWindows>(window, session);
     installCommands<PrintCommands>(window, session);
+    installCommands<DiscLabelCommands>(window, session);
     PrinterCommands::install(window, dialogs);
 }
