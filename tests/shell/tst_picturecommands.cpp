@@ -1,16 +1,20 @@
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "cdlabel/ui/FrmCD.h"
 #include "cover/JpegCodec.h"
 #include "shell/CoverSession.h"
 #include "shell/PictureCommands.h"
+#include "shell/ui/FrmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -134,6 +138,7 @@ private Q_SLOTS:
     void blackAndWhiteMatchesLibjpeg();
     void blackAndWhiteRefusesOtherKinds();
     void picturesSaveAndReload();
+    void mainWindowItems();
 
 private:
     QString fixture(const QString& name, const QByteArray& bytes);
@@ -621,6 +626,36 @@ void PictureCommandsTest::picturesSaveAndReload() {
     QCOMPARE(reopened.GetImageType(QStringLiteral("BckImg")), QStringLiteral(".bmp"));
     reopened.toggleBlackAndWhite(2);
     QCOMPARE(doc.BckImg.picture.encoded(), back);
+}
+
+// The items of the main window run the commands; a front picture opened there is the one the
+// disc label's picture dialog offers next, with a preview.
+void PictureCommandsTest::mainWindowItems() {
+    ScriptedDialogs dialogs;
+    TFrmMain window(dialogs);
+    const QString front =
+        fixture(QStringLiteral("přední.bmp"), encodeWithQt(patternImage(QSize(11, 7)), "BMP"));
+    const QString back =
+        fixture(QStringLiteral("zadní.bmp"), encodeWithQt(patternImage(QSize(9, 13)), "BMP"));
+    dialogs.answerOpenFile(front);
+    window.findChild<QToolButton*>(QStringLiteral("ImgMain"))->click();
+    dialogs.answerOpenFile(back);
+    window.findChild<QAction*>(QStringLiteral("Otevt3"))->trigger();
+    const CoverDocument& doc = window.session().document();
+    QCOMPARE(doc.MainImg.picture.size(), QSize(11, 7));
+    QCOMPARE(doc.BckImg.picture.size(), QSize(9, 13));
+    window.findChild<QAction*>(QStringLiteral("OrIm2"))->trigger();
+    QVERIFY(window.findChild<QAction*>(QStringLiteral("OrIm2"))->isChecked());
+
+    FrmCD* label = window.findChild<FrmCD*>();
+    QVERIFY(label);
+    QCOMPARE(label->currentPicture(), front);
+    dialogs.answerOpenFile(QString());
+    label->SpeedItem4Click();
+    QCOMPARE(dialogs.fileRequests.size(), 3);
+    QCOMPARE(dialogs.fileRequests.last().selectedFile, front);
+    QVERIFY(dialogs.fileRequests.last().picturePreview);
+    QVERIFY(dialogs.unexpected.isEmpty());
 }
 
 RAVELUND_TEST_MAIN(PictureCommandsTest)
