@@ -52,10 +52,8 @@ struct ChildLimits {
 std::optional<MetafileResult::Result> runConverter(const QByteArray& bytes, const Metafile::Converter& converter) {
     ChildLimits limits;
     limits.cpuSeconds = rlim_t(converter.timeLimitMs / 1000 + 1);
-#ifndef RAVELUND_ADDRESS_SANITIZER
-    if (converter.memoryLimitBytes > 0)
+    if (Metafile::limitsAddressSpace() && converter.memoryLimitBytes > 0)
         limits.addressSpace = rlim_t(converter.memoryLimitBytes);
-#endif
     QProcess process;
     process.setProgram(converter.program);
     process.setArguments(converter.arguments);
@@ -80,6 +78,14 @@ std::optional<MetafileResult::Result> runConverter(const QByteArray& bytes, cons
 
 Metafile::Type Metafile::detect(const QByteArray& bytes) {
     return MetafileRecords::detect(bytes);
+}
+
+bool Metafile::limitsAddressSpace() {
+#ifdef RAVELUND_ADDRESS_SANITIZER
+    return false;
+#else
+    return true;
+#endif
 }
 
 Metafile::Converter Metafile::Converter::installed() {

@@ -31,13 +31,16 @@ struct Converter {
     QString program; // empty when the converter is not installed
     QStringList arguments;
     int timeLimitMs = 10'000;
-    // Address space; left unlimited when the program runs under AddressSanitizer, which reserves
-    // terabytes of it at start.
+    // Address space; left unlimited in builds with AddressSanitizer (see limitsAddressSpace).
     qint64 memoryLimitBytes = 2LL * 1024 * 1024 * 1024;
 
     // ravelund-metafile beside the designer.
     static Converter installed();
 };
+
+// False in builds with AddressSanitizer, whose programs reserve terabytes of address space at
+// start and would not even start under the limit.
+bool limitsAddressSpace();
 
 // Converts a metafile of the given type with the installed converter. On failure the result's svg
 // is empty and `error` holds a message for the user.

@@ -969,10 +969,8 @@ void PictureTest::converterFaultsStayInTheConverter_data() {
 void PictureTest::converterFaultsStayInTheConverter() {
     QFETCH(QString, mode);
     QFETCH(bool, decodes);
-#if defined(__SANITIZE_ADDRESS__)
-    if (mode == QLatin1String("allocate"))
-        QSKIP("AddressSanitizer needs the address space that the limit takes away");
-#endif
+    if (mode == QLatin1String("allocate") && !Metafile::limitsAddressSpace())
+        QSKIP("built with AddressSanitizer, which needs the address space the limit would take away");
     Metafile::Converter converter;
     if (!mode.isEmpty()) {
         converter.program = QCoreApplication::applicationDirPath() + QStringLiteral("/misbehaving_converter");
