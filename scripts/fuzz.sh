@@ -37,19 +37,20 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings" "$seeds"
     log="$build/fuzz-findings/$target.log"
     echo "== $target: $seconds s"
+    touch "$findings/.started"
     # -fork=1 runs the target in a child process and starts it again after a crash, a leak, a
     # time-out or running out of memory, so one finding does not end the run.
     "$build/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
         -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || true
-    # Fork mode's status lines: "#EXECS: cov: C ft: F corp: N exec/s: E oom/timeout/crash: O/T/C ..."
+    # Fork mode's status lines: "#EXECS: cov: C ft: F corp: N exec/s E oom/timeout/crash: O/T/C ..."
     status="$(grep -E '^#[0-9]+: ' "$log" | tail -1 || true)"
     executions="$(sed -n 's/^#\([0-9]*\):.*/\1/p' <<<"$status")"
-    rate="$(sed -n 's/.*exec\/s: \([0-9]*\).*/\1/p' <<<"$status")"
+    rate="$(sed -n 's/.*exec\/s:\{0,1\} \([0-9]*\).*/\1/p' <<<"$status")"
     counts="$(sed -n 's/.*oom\/timeout\/crash: \([0-9\/]*\).*/\1/p' <<<"$status")"
-    files="$(find "$findings" -maxdepth 1 -type f | wc -l)"
+    files="$(find "$findings" -maxdepth 1 -type f -newer "$findings/.started" | wc -l)"
     summary+=("$(printf '%-12s %12s %8s %16s %9s' "$target" "${executions:-?}" "${rate:-?}" "${counts:-?}" "$files")")
 done
 
-printf '\n%-12s %12s %8s %16s %9s\n' target executions exec/s oom/timeout/crash artifacts
+printf '\n%-12s %12s %8s %16s %9s\n' target executions exec/s oom/timeout/crash new-files
 printf '%s\n' "${summary[@]}"

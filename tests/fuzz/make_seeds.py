@@ -192,7 +192,7 @@ def main():
     if args.zastrel:
         with tempfile.TemporaryDirectory() as work:
             for name, data in bitmaps():
-                if name not in ('rgb24.bmp', 'grey8.bmp', 'top-down.bmp'):
+                if name not in ('rgb24.bmp', 'top-down.bmp'):  # the tool blurs 24-bit bitmaps
                     continue
                 source = pathlib.Path(work) / name
                 source.write_bytes(data)
