@@ -42,11 +42,9 @@ ContentsListing::Outcome ContentsListing::insertFolderContents(UserDialogs& dial
     if (mask == kCancelMask)
         return Outcome::Cancelled;
 
-    const QString initial = QFileInfo(m_rememberedFolder).isDir() ? m_rememberedFolder : QString();
-    const QString folder = dialogs.chooseFolder(kFolderTitle, initial);
+    const QString folder = chooseFolder(dialogs);
     if (folder.isEmpty())
         return Outcome::Cancelled;
-    m_rememberedFolder = folder;
 
     const FileSearchResult found = searchFiles(folder, mask, visit);
     if (found.cancelled)
@@ -70,4 +68,31 @@ ContentsListing::Outcome ContentsListing::insertFolders(const ChooseFolderLines&
     for (const QString& line : *lines)
         appendLine(line);
     return lines->isEmpty() ? Outcome::NothingFound : Outcome::Inserted;
+}
+
+ContentsListing::Outcome ContentsListing::insertTrackList(UserDialogs& dialogs,
+                                                          const ChooseTrackLines& chooseLines,
+                                                          const AppendLines& appendLines) {
+    if (m_running)
+        return Outcome::Busy;
+    RunGuard guard(*this);
+
+    const QString folder = chooseFolder(dialogs);
+    if (folder.isEmpty())
+        return Outcome::Cancelled;
+    const std::optional<QStringList> lines = chooseLines(folder);
+    if (!lines)
+        return Outcome::Cancelled;
+    if (lines->isEmpty())
+        return Outcome::NothingFound;
+    appendLines(*lines);
+    return Outcome::Inserted;
+}
+
+QString ContentsListing::chooseFolder(UserDialogs& dialogs) {
+    const QString initial = QFileInfo(m_rememberedFolder).isDir() ? m_rememberedFolder : QString();
+    const QString folder = dialogs.chooseFolder(kFolderTitle, initial);
+    if (!folder.isEmpty())
+        m_rememberedFolder = folder;
+    return folder;
 }

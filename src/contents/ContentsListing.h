@@ -25,6 +25,10 @@ public:
     using AppendLine = std::function<void(const QString& line)>;
     // Shows the insert-folders window; the lines to append, or nothing when cancelled.
     using ChooseFolderLines = std::function<std::optional<QStringList>()>;
+    // Appends all lines at once, as one step of the document.
+    using AppendLines = std::function<void(const QStringList& lines)>;
+    // Shows the track-list window for a folder; the lines to append, or nothing when cancelled.
+    using ChooseTrackLines = std::function<std::optional<QStringList>(const QString& folder)>;
 
     enum class Outcome { Inserted, NothingFound, Cancelled, Busy };
 
@@ -40,6 +44,14 @@ public:
                                  const FolderVisit& visit = {});
     // "Vložit adresáře": appends the lines the insert-folders window returns.
     Outcome insertFolders(const ChooseFolderLines& chooseLines, const AppendLine& appendLine);
+    // "Vložit skladby ze značek": asks for a folder, then appends the lines the track-list window
+    // returns for it.
+    Outcome insertTrackList(UserDialogs& dialogs, const ChooseTrackLines& chooseLines,
+                            const AppendLines& appendLines);
+
+    // The folder-browse dialog, starting at the folder last chosen; the choice is remembered.
+    // Empty when cancelled.
+    QString chooseFolder(UserDialogs& dialogs);
 
     bool isRunning() const { return m_running; }
     QString rememberedFolder() const { return m_rememberedFolder; }

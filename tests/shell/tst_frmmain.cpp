@@ -171,6 +171,8 @@ void TestFrmMain::menuItems_data() {
     row("Zpet", "Zpět", "Ctrl+Z", "Vrátí poslední změnu obalu", false);
     row("Znovu", "Z&novu", "Ctrl+Shift+Z", "Znovu provede vrácenou změnu obalu", false);
     row("Vloitobsahadrese1", "Vložit obsah &adresáře", "", "Vloží obsah adresáře (soubory) do pole OBSAHu");
+    row("Vloitskladbyzeznaek1", "Vložit s&kladby ze značek...", "",
+        "Vloží názvy a délky skladeb z tagů zvukových souborů");
     row("Vloitadrese1", "Vložit a&dresáře", "", "Vloží adresáře (složky) z vybraného umístění");
     row("Smazattexy1", "&Smazat všechen text", "Ctrl+Y", "Vymaže všechen text");
     row("JenPredni", "Jen &přední strana", "", "Zobrazení přední strany");
@@ -256,7 +258,8 @@ void TestFrmMain::menuLayout_data() {
                             << "Novy1 Otevt1 Fsave2 Uloitjako1 - Nhled4 Tisk2 - Konec1";
     QTest::newRow("Úpravy")
         << "pravy1"
-        << "Zpet Znovu - Vloitobsahadrese1 Vloitadrese1 - Smazattexy1 - JenPredni JenZadni Obstrany1";
+        << "Zpet Znovu - Vloitobsahadrese1 Vloitskladbyzeznaek1 Vloitadrese1 - Smazattexy1 - JenPredni JenZadni "
+           "Obstrany1";
     QTest::newRow("Přední strana")
         << "Pednstrana1"
         << "Otevt2 dn1 - GrCl1 OrIm1 - Otevtpohyblivobrzek1 dnpohyblivobrzek1 TrCl1 "

@@ -1,5 +1,6 @@
 #include "contents/ui/ContentsCommands.h"
 
+#include "contents/ui/FrmSkladby.h"
 #include "contents/ui/FrmVlozDir.h"
 #include "contents/ui/SearchProgress.h"
 
@@ -13,4 +14,13 @@ ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListin
 ContentsListing::Outcome runInsertFolders(QWidget* window, ContentsListing& listing,
                                           const ContentsListing::AppendLine& appendLine) {
     return listing.insertFolders([window] { return TFrmVlozDir::chooseLines(window); }, appendLine);
+}
+
+ContentsListing::Outcome runInsertTrackList(QWidget* window, ContentsListing& listing, UserDialogs& dialogs,
+                                            const ContentsListing::AppendLines& appendLines) {
+    const auto chooseLines = [window, &listing, &dialogs](const QString& folder) {
+        return TFrmSkladby::chooseLines(window, folder,
+                                        [&listing, &dialogs] { return listing.chooseFolder(dialogs); });
+    };
+    return listing.insertTrackList(dialogs, chooseLines, appendLines);
 }

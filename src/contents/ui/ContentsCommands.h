@@ -17,3 +17,9 @@ ContentsListing::Outcome runInsertFolderContents(QWidget* window, ContentsListin
 // "Vložit adresáře", for the handler Vloitadrese1Click: the insert-folders window.
 ContentsListing::Outcome runInsertFolders(QWidget* window, ContentsListing& listing,
                                           const ContentsListing::AppendLine& appendLine);
+
+// "Vložit skladby ze značek", for the handler Vloitskladbyzeznaek1Click: folder browser, then the
+// track-list window reading the folder's tags. All lines reach the contents list at once through
+// `appendLines`.
+ContentsListing::Outcome runInsertTrackList(QWidget* window, ContentsListing& listing, UserDialogs& dialogs,
+                                            const ContentsListing::AppendLines& appendLines);

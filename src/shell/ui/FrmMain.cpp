@@ -77,6 +77,8 @@ const MenuItemSpec kpravy1Items[] = {
     kSeparator,
     {&TFrmMain::Vloitobsahadrese1, "Vloitobsahadrese1", "Vložit obsah &adresáře", 0,
      "Vloží obsah adresáře (soubory) do pole OBSAHu", &TFrmMain::Vloitobsahadrese1Click},
+    {&TFrmMain::Vloitskladbyzeznaek1, "Vloitskladbyzeznaek1", "Vložit s&kladby ze značek...", 0,
+     "Vloží názvy a délky skladeb z tagů zvukových souborů", &TFrmMain::Vloitskladbyzeznaek1Click},
     {&TFrmMain::Vloitadrese1, "Vloitadrese1", "Vložit a&dresáře", 0,
      "Vloží adresáře (složky) z vybraného umístění", &TFrmMain::Vloitadrese1Click},
     kSeparator,
@@ -302,6 +304,7 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
         Vloitadrese1->setEnabled(!running);
+        Vloitskladbyzeznaek1->setEnabled(!running);
     });
     // A long listing shows its lines as they come, without re-laying the list for every line.
     m_contentsRefresh->setSingleShot(true);
@@ -577,6 +580,15 @@ void TFrmMain::Vloitadrese1Click() {
     m_contentsStepRecorded = false;
     const auto append = [this](const QString& line) { appendContentsLine(line); };
     finishContentsCommand(runInsertFolders(this, m_contents, append));
+}
+
+void TFrmMain::Vloitskladbyzeznaek1Click() {
+    const auto appendAll = [this](const QStringList& lines) {
+        const CoverSession::CompoundStep step(m_session); // the whole track list is one step
+        for (const QString& line : lines)
+            appendContentsLine(line);
+    };
+    finishContentsCommand(runInsertTrackList(this, m_contents, m_dialogs, appendAll));
 }
 
 // ---- Picture options and barcode

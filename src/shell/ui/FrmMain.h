@@ -52,7 +52,8 @@ public:
         *Nastaven1, *Informace1;
     QAction *Novy1, *Otevt1, *Fsave2, *Uloitjako1, *Nhled4, *Tisk2, *Konec1;
     QAction *Zpet, *Znovu;
-    QAction *Vloitobsahadrese1, *Vloitadrese1, *Smazattexy1, *JenPredni, *JenZadni, *Obstrany1;
+    QAction *Vloitobsahadrese1, *Vloitskladbyzeznaek1, *Vloitadrese1, *Smazattexy1, *JenPredni, *JenZadni,
+        *Obstrany1;
     QAction *Otevt2, *dn1, *GrCl1, *OrIm1, *Otevtpohyblivobrzek1, *dnpohyblivobrzek1, *TrCl1,
         *Velikostoknadleobrku1, *Pemstitdopednstrany1, *ZmenPos1;
     QAction *Otevt3, *dn2, *Rozmazatobrzek1, *GrCl2, *OrIm2, *Otevtpohyblivobrzek2, *dnpohyblivobrzek2,
@@ -83,6 +84,7 @@ public:
     void ZnovuClick();
     void Vloitobsahadrese1Click();
     void Vloitadrese1Click();
+    void Vloitskladbyzeznaek1Click();
     void GrCl1Click();
     void GrCl2Click();
     void OrIm1Click();
