@@ -54,6 +54,20 @@ bool emfPlusRecordsFit(QByteArrayView bytes, qsizetype from, qsizetype end, qint
     return true;
 }
 
+// The header's description text (UTF-16) and pixel format, which the converter reads where the
+// header says they are.
+bool emfHeaderPartsFit(QByteArrayView bytes, quint32 headerSize) {
+    if (headerSize < kEmfMinimalHeader)
+        return false;
+    const auto fits = [&](quint64 offset, quint64 length, quint64 fixedPart) {
+        return length == 0 || (offset >= fixedPart && offset + length <= headerSize);
+    };
+    if (!fits(dword(bytes, 64), quint64(dword(bytes, 60)) * 2, kEmfMinimalHeader))
+        return false;
+    constexpr quint32 kWithPixelFormat = 100; // the header's fixed part when it has one
+    return headerSize < kWithPixelFormat || fits(dword(bytes, 92), dword(bytes, 88), kWithPixelFormat);
+}
+
 qsizetype enhancedLength(QByteArrayView bytes) {
     // The header's own idea of the file's size may not exceed the file.
     if (dword(bytes, 48) > quint64(bytes.size()))
@@ -69,7 +83,7 @@ qsizetype enhancedLength(QByteArrayView bytes) {
             return 0;
         if (size < kEmfRecordHeader || size % 4 != 0 || size > quint64(bytes.size() - at))
             return 0;
-        if (type == kEmfHeaderType && size < kEmfMinimalHeader)
+        if (type == kEmfHeaderType && !emfHeaderPartsFit(bytes, size))
             return 0;
         if (type == kEmfCommentType) {
             if (size < kEmfCommentHeader)

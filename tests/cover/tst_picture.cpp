@@ -878,6 +878,12 @@ void PictureTest::badInput_data() {
     // the file; libemf2svg read beyond its buffer.
     QTest::newRow("emf+ comment reaching past the end (fixture)")
         << fixture("emfplus-comment-past-end.emf") << "emf" << damaged;
+    // 128 bytes, found by fuzzing: the header's description text (99 characters at offset 128)
+    // lies past the end of the file; libemf2svg's header conversion read beyond its buffer.
+    QTest::newRow("emf description past the end (fixture)")
+        << fixture("emf-description-past-end.emf") << "emf" << damaged;
+    QTest::newRow("emf description outside its header")
+        << withDword(withDword(emf, 60, 12), 64, 88) << "emf" << damaged;
     QByteArray manyRecords;
     for (int i = 0; i <= 1 << 20; ++i)
         manyRecords += Bytes().u32(18).u32(12).u32(1).data(); // background mode
