@@ -41,7 +41,7 @@ for target in "${targets[@]}"; do
     # -fork=1 runs the target in a child process and starts it again after a crash, a leak, a
     # time-out or running out of memory, so one finding does not end the run.
     "$build/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || true
     # Fork mode's status lines: "#EXECS: cov: C ft: F corp: N exec/s E oom/timeout/crash: O/T/C ..."
     status="$(grep -E '^#[0-9]+: ' "$log" | tail -1 || true)"
