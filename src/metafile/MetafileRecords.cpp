@@ -54,18 +54,29 @@ bool emfPlusRecordsFit(QByteArrayView bytes, qsizetype from, qsizetype end, qint
     return true;
 }
 
-// The header's description text (UTF-16) and pixel format, which the converter reads where the
-// header says they are.
-bool emfHeaderPartsFit(QByteArrayView bytes, quint32 headerSize) {
-    if (headerSize < kEmfMinimalHeader)
+// The header's description: nDescription UTF-16 characters at offDescription inside the header,
+// an application name and a picture name, each ending with a zero. The converter reads it whenever
+// the offset is not 0, as two zero-terminated texts of which it takes nDescription characters
+// each (the whole text when nDescription is 0): all of that must lie inside the metafile's `end`
+// bytes.
+bool emfDescriptionFits(QByteArrayView bytes, qsizetype end) {
+    const quint32 headerSize = dword(bytes, 4);
+    const quint64 characters = dword(bytes, 60);
+    const quint64 offset = dword(bytes, 64);
+    if (offset == 0)
+        return true;
+    if (offset < quint64(kEmfMinimalHeader) || offset % 2 != 0 || offset + characters * 2 > headerSize)
         return false;
-    const auto fits = [&](quint64 offset, quint64 length, quint64 fixedPart) {
-        return length == 0 || (offset >= fixedPart && offset + length <= headerSize);
-    };
-    if (!fits(dword(bytes, 64), quint64(dword(bytes, 60)) * 2, kEmfMinimalHeader))
-        return false;
-    constexpr quint32 kWithPixelFormat = 100; // the header's fixed part when it has one
-    return headerSize < kWithPixelFormat || fits(dword(bytes, 92), dword(bytes, 88), kWithPixelFormat);
+    quint64 text = offset;
+    for (int part = 0; part < 2; ++part) {
+        quint64 zero = text;
+        while (zero + 2 <= quint64(end) && word(bytes, qsizetype(zero)) != 0)
+            zero += 2;
+        if (zero + 2 > quint64(end) || text + characters * 2 > quint64(end))
+            return false;
+        text = zero + 2;
+    }
+    return true;
 }
 
 qsizetype enhancedLength(QByteArrayView bytes) {
@@ -83,7 +94,7 @@ qsizetype enhancedLength(QByteArrayView bytes) {
             return 0;
         if (size < kEmfRecordHeader || size % 4 != 0 || size > quint64(bytes.size() - at))
             return 0;
-        if (type == kEmfHeaderType && !emfHeaderPartsFit(bytes, size))
+        if (type == kEmfHeaderType && size < kEmfMinimalHeader)
             return 0;
         if (type == kEmfCommentType) {
             if (size < kEmfCommentHeader)
@@ -98,7 +109,7 @@ qsizetype enhancedLength(QByteArrayView bytes) {
         }
         at += size;
         if (type == kEmfEndType)
-            return at;
+            return emfDescriptionFits(bytes, at) ? at : 0;
     }
 }
 

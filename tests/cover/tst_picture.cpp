@@ -267,6 +267,17 @@ QByteArray formatBytes(const QString& format) {
         return iconFile();
     if (format == QLatin1String("emf"))
         return emfFile();
+    if (format == QLatin1String("emf described")) { // the header ends with the writer's description
+        QByteArray text;
+        for (const char c : QByteArray("Ravelund\0Obal\0\0\0", 16)) // 32 bytes: the header stays whole words
+            text += QByteArray(1, c) + QByteArray(1, '\0');
+        QByteArray bytes = emfFile();
+        bytes.insert(108, text);
+        for (const auto& [offset, value] : {std::pair{4, 108 + text.size()}, std::pair{48, qsizetype(bytes.size())},
+                                            std::pair{60, text.size() / 2}, std::pair{64, qsizetype(108)}})
+            qToLittleEndian(quint32(value), bytes.data() + offset);
+        return bytes;
+    }
     if (format == QLatin1String("emf+")) { // EMF+ records and a public comment, as Office writes them
         const QByteArray publicComment =
             Bytes().u32(70).u32(24).u32(12).u32(0x43494447).u32(0x40000004).u32(0).data();
@@ -434,6 +445,7 @@ void PictureTest::decodedContent_data() {
     QTest::newRow("jpeg") << "jpeg" << 8;
     QTest::newRow("enhanced metafile") << "emf" << 0;
     QTest::newRow("enhanced metafile with comments") << "emf+" << 0;
+    QTest::newRow("enhanced metafile with a description") << "emf described" << 0;
     QTest::newRow("old-style metafile") << "wmf" << 0;
 }
 
@@ -441,8 +453,9 @@ void PictureTest::decodedContent_data() {
 void PictureTest::decodedContent() {
     QFETCH(QString, format);
     QFETCH(int, tolerance);
-    const Picture picture = Picture::decode(formatBytes(format), QString());
-    QVERIFY(!picture.isNull());
+    QString error;
+    const Picture picture = Picture::decode(formatBytes(format), QString(), &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
     const QImage pixels = picture.image();
     QCOMPARE(pixels.size(), QSize(100, 50));
     const QImage stretched = drawn(picture, QSize(300, 100), false);
@@ -884,6 +897,8 @@ void PictureTest::badInput_data() {
         << fixture("emf-description-past-end.emf") << "emf" << damaged;
     QTest::newRow("emf description outside its header")
         << withDword(withDword(emf, 60, 12), 64, 88) << "emf" << damaged;
+    QTest::newRow("emf description without its end")
+        << withDword(withDword(emf, 60, 0), 64, quint32(emf.size() - 2)) << "emf" << damaged;
     QByteArray manyRecords;
     for (int i = 0; i <= 1 << 20; ++i)
         manyRecords += Bytes().u32(18).u32(12).u32(1).data(); // background mode
