@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev libtag1-dev
+    libjpeg62-turbo-dev libemf2svg-dev libwmf-dev libtag1-dev libcups2-dev
+    cups printer-driver-cups-pdf poppler-utils
     lame flac opus-tools vorbis-tools
     fonts-liberation2 fonts-dejavu-core
 )

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+#include "base/PrintJob.h"
 
 struct TextFont;
 
@@ -44,4 +47,8 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& initial) = 0;
     // The mask window of the contents listing: the chosen mask, or "storno".
     virtual QString askFileMask() = 0;
+
+    // The print dialog: the printer and the number of copies, no page range. The job on the
+    // chosen printer, or null when cancelled. Dialogs without printers answer as cancelled.
+    virtual std::unique_ptr<PrintJob> choosePrinter() { return nullptr; }
 };

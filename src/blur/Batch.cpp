@@ -5,13 +5,17 @@
 #include <climits>
 #include <cstdlib>
 
-#include "blur/GaussianBlur.h"
+#include "blur/BitmapCodec.h"
+#include "blur/JpegCodec.h"
 #include "blur/PictureFiles.h"
+#include "blur/StreamingBlur.h"
 
 namespace zastrel {
 
 namespace {
 const char* const kBatchOption = "--blur";
+// Only a few strips of rows are held, so any size the file formats allow is taken.
+constexpr long long kMaxStreamedPixels = 65500LL * 65500;
 const char* const kUsage = "použití: zastrel --blur POLOMĚR VSTUP VÝSTUP.bmp|VÝSTUP.jpg";
 
 bool parseRadius(const std::string& text, int* radius) {
@@ -67,25 +71,40 @@ int runBatch(const std::vector<std::string>& arguments, std::string* message) {
         return 2;
     }
 
-    Bitmap picture;
+    // The input is read, blurred and written in strips: the picture is never held whole.
+    PictureInput picture;
     std::string error;
-    const PictureLoad load = loadPicture(input, picture, &error);
+    const PictureLoad load = openPicture(input, kMaxStreamedPixels, picture, &error);
     if (load == PictureLoad::Failed) {
         *message = oneLine(error);
         return 1;
     }
-    if (load == PictureLoad::OtherBitmap || picture.bitsPerPixel() != 24) {
+    if (load == PictureLoad::OtherBitmap || picture.rows->bitsPerPixel() != 24) {
         *message = kNot24BitMessage;
         return 1;
     }
-    if (!gaussianBlur(picture.pixels(), picture.width(), picture.height(),
-                      std::ptrdiff_t(picture.bytesPerLine()), radius)) {
-        *message = "nedostatek paměti pro rozmazání";
+    RowReader& rows = *picture.rows;
+    StreamResult result = StreamResult::Done;
+    std::string problem;
+    const bool saved = writeFileCompletely(output, &error, [&](std::FILE* file, std::string* writeProblem) {
+        const std::unique_ptr<RowWriter> writer =
+            toBitmap ? bitmapWriter(file, rows.width(), rows.height(), 24, writeProblem)
+                     : jpegWriter(file, rows.width(), rows.height(), 24, kJpegQuality, writeProblem);
+        if (!writer)
+            return false;
+        result = blurStream(rows, *writer, radius, {}, &problem);
+        if (result == StreamResult::WriteFailed)
+            *writeProblem = problem;
+        return result == StreamResult::Done;
+    });
+    if (result == StreamResult::ReadFailed) {
+        *message = oneLine(loadError(input, problem));
         return 1;
     }
-    const BitmapView view = BitmapView::of(picture);
-    const bool saved =
-        toBitmap ? saveBitmap(view, output, &error) : saveJpeg(view, output, kJpegQuality, &error);
+    if (result == StreamResult::OutOfMemory) {
+        *message = problem;
+        return 1;
+    }
     if (!saved) {
         *message = oneLine(error);
         return 1;

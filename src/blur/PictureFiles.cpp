@@ -23,9 +23,6 @@ std::string systemError() {
     return std::strerror(errno);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // A new file that takes the place of `path` only on commit(); until then it is a temporary file
@@ -95,7 +92,10 @@ private:
     File m_file;
 };
 
-template <class Write> bool saveCompletely(const std::string& path, std::string* error, Write write) {
+} // namespace
+
+bool writeFileCompletely(const std::string& path, std::string* error,
+                         const std::function<bool(std::FILE* file, std::string* problem)>& write) {
     ReplacingFile file(path);
     std::string problem;
     if (file.open(&problem)) {
@@ -111,10 +111,13 @@ template <class Write> bool saveCompletely(const std::string& path, std::string*
     return false;
 }
 
-} // namespace
+std::string loadError(const std::string& path, const std::string& problem) {
+    return "Obrázek " + quoted(path) + " nelze načíst: " + problem + ".";
+}
 
-PictureLoad loadPicture(const std::string& path, Bitmap& bitmap, std::string* error) {
-    bitmap = Bitmap();
+PictureLoad openPicture(const std::string& path, long long maxJpegPixels, PictureInput& input,
+                        std::string* error) {
+    input = PictureInput();
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         *error = "Soubor " + quoted(path) + " nelze otevřít: " + systemError() + ".";
@@ -129,34 +132,54 @@ PictureLoad loadPicture(const std::string& path, Bitmap& bitmap, std::string* er
     const std::size_t got = std::fread(start, 1, sizeof start, file.get());
     std::rewind(file.get());
     std::string problem;
-    bool loaded = false;
+    bool opened = false;
     if (got >= 2 && start[0] == 'B' && start[1] == 'M') {
-        const BitmapRead read = readBitmap(file.get(), status.st_size, bitmap, &problem);
+        const BitmapRead read = openBitmap(file.get(), status.st_size, input.rows, &problem);
         if (read == BitmapRead::OtherDepth)
             return PictureLoad::OtherBitmap;
-        loaded = read == BitmapRead::Read;
+        opened = read == BitmapRead::Read;
     } else if (got == 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF) {
-        loaded = readJpeg(file.get(), bitmap, &problem);
+        opened = openJpeg(file.get(), maxJpegPixels, input.rows, &problem);
     } else {
         *error = "Soubor " + quoted(path) + " není obrázek BMP ani JPEG.";
         return PictureLoad::Failed;
     }
-    if (!loaded) {
-        bitmap = Bitmap();
-        *error = "Obrázek " + quoted(path) + " nelze načíst: " + problem + ".";
+    if (!opened) {
+        input.rows.reset();
+        *error = loadError(path, problem);
         return PictureLoad::Failed;
     }
+    input.file = std::move(file);
     return PictureLoad::Loaded;
 }
 
+PictureLoad loadPicture(const std::string& path, Bitmap& bitmap, std::string* error) {
+    bitmap = Bitmap();
+    PictureInput input;
+    const PictureLoad opened = openPicture(path, kMaxWholePicturePixels, input, error);
+    if (opened != PictureLoad::Loaded)
+        return opened;
+    RowReader& rows = *input.rows;
+    std::string problem;
+    if (!bitmap.allocate(rows.width(), rows.height(), rows.bitsPerPixel())) {
+        problem = "obrázek " + std::to_string(rows.width()) + " × " + std::to_string(rows.height()) +
+                  " bodů je příliš velký, nelze pro něj vyhradit paměť";
+    } else if (rows.read(bitmap.pixels(), bitmap.bytesPerLine(), rows.height(), &problem)) {
+        return PictureLoad::Loaded;
+    }
+    bitmap = Bitmap();
+    *error = loadError(path, problem);
+    return PictureLoad::Failed;
+}
+
 bool saveBitmap(const BitmapView& picture, const std::string& path, std::string* error) {
-    return saveCompletely(path, error, [&](std::FILE* file, std::string* problem) {
+    return writeFileCompletely(path, error, [&](std::FILE* file, std::string* problem) {
         return writeBitmap(picture, file, problem);
     });
 }
 
 bool saveJpeg(const BitmapView& picture, const std::string& path, int quality, std::string* error) {
-    return saveCompletely(path, error, [&](std::FILE* file, std::string* problem) {
+    return writeFileCompletely(path, error, [&](std::FILE* file, std::string* problem) {
         return writeJpeg(picture, file, quality, problem);
     });
 }

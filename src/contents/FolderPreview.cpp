@@ -73,3 +73,46 @@ QString volumeRootOf(const QString& folder) {
     const QStorageInfo volume(folder);
     return volume.isValid() ? volume.rootPath() : QStringLiteral("/");
 }
+
+QString homeFolder() {
+    const QString home = QDir::homePath();
+    const QString resolved = QFileInfo(home).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(home) : resolved;
+}
+
+QList<Drive> browsableDrives() {
+    const QString home = homeFolder();
+    QList<Drive> drives;
+    if (home != QLatin1String("/"))
+        drives.push_back({home, QDir(home).dirName()});
+    for (const Drive& volume : mountedDrives()) {
+        if (volume.rootPath != home)
+            drives.push_back(volume);
+    }
+    return drives;
+}
+
+namespace {
+bool holds(const QString& root, const QString& path) {
+    if (root.isEmpty())
+        return false;
+    if (root == QLatin1String("/") || path == root)
+        return true;
+    return path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+} // namespace
+
+QString driveRootFor(const QString& folder, const QString& volumeRoot, const QString& home) {
+    const QString path = QDir::cleanPath(folder);
+    const QString volume = QDir::cleanPath(volumeRoot);
+    const QString homePath = home.isEmpty() ? QString() : QDir::cleanPath(home);
+    // A volume mounted inside the home folder is a drive of its own, as is the home folder on the
+    // volume that holds it.
+    if (homePath != QLatin1String("/") && holds(homePath, path) && homePath.size() > volume.size())
+        return homePath;
+    return volume;
+}
+
+QString driveRootOf(const QString& folder) {
+    return driveRootFor(folder, volumeRootOf(folder), homeFolder());
+}

@@ -33,3 +33,13 @@ struct Drive {
 QList<Drive> mountedDrives();
 // The mount point of the volume that holds `folder` ("/" when unknown).
 QString volumeRootOf(const QString& folder);
+
+// The drives of the insert-folders window: the user's home folder is a drive of its own, listed
+// first and named after the folder, then every mounted volume. On a deep system path this keeps
+// the preview to the folders the user knows, as a drive letter did.
+QList<Drive> browsableDrives();
+// The user's home folder as the system resolves it.
+QString homeFolder();
+// The drive `folder` lies on: the deepest of its volume's root and the home folder that holds it.
+QString driveRootFor(const QString& folder, const QString& volumeRoot, const QString& home);
+QString driveRootOf(const QString& folder);

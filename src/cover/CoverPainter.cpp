@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cover/TextLayout.h"
+
 namespace {
 // A cached rendering larger than this many device pixels is not worth keeping; such a picture
 // is drawn directly (the painter then only touches what is visible).
@@ -24,8 +26,7 @@ TextFont captionTitleFont() {
 }
 
 QRect captionRect(int left, int top, const QString& text, const TextFont& font) {
-    const QFontMetrics metrics(font.toQFont());
-    return QRect(left, top, metrics.horizontalAdvance(text), metrics.height());
+    return QRect(QPoint(left, top), measureTextLine(font, text));
 }
 
 SurfaceItem frame(const char* name, const QRect& rect) {
@@ -119,7 +120,7 @@ QString drawablePart(QStringView line, Alignment alignment) {
 } // namespace
 
 void PictureCache::draw(QPainter& painter, const Picture& picture, const QRect& canvas, const QRect& drawRect,
-                        bool transparent, bool smooth) {
+                        bool transparent, bool smooth, std::optional<QRgb> transparentColor) {
     if (picture.isNull() || canvas.isEmpty() || drawRect.isEmpty())
         return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -132,7 +133,7 @@ void PictureCache::draw(QPainter& painter, const Picture& picture, const QRect& 
         painter.save();
         painter.setClipRect(canvas, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        picture.draw(painter, QRectF(drawRect), transparent);
+        picture.draw(painter, QRectF(drawRect), transparent, transparentColor);
         painter.restore();
         return;
     }
@@ -141,11 +142,12 @@ void PictureCache::draw(QPainter& painter, const Picture& picture, const QRect& 
     // The entry holds the picture, so its data stays alive and its address names it alone.
     const auto same = [&](const Entry& e) {
         return e.picture.encoded().constData() == picture.encoded().constData() && e.pixelSize == pixelSize &&
-               e.drawRect == relative && e.transparent == transparent && e.smooth == smooth;
+               e.drawRect == relative && e.transparent == transparent &&
+               e.transparentColor == transparentColor && e.smooth == smooth;
     };
     auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
     if (found == m_entries.end()) {
-        Entry entry{picture, pixelSize, relative, transparent, smooth, {}, 0};
+        Entry entry{picture, pixelSize, relative, transparent, transparentColor, smooth, {}, 0};
         // Rendered by the picture's own drawing, so the cached pixels are the ones a direct paint
         // would give.
         entry.image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
@@ -154,7 +156,7 @@ void PictureCache::draw(QPainter& painter, const Picture& picture, const QRect& 
             QPainter renderer(&entry.image);
             renderer.scale(ratio, ratio);
             renderer.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            picture.draw(renderer, QRectF(relative), transparent);
+            picture.draw(renderer, QRectF(relative), transparent, transparentColor);
         }
         entry.image.setDevicePixelRatio(ratio);
         if (m_entries.size() >= kMostCachedEntries) {
@@ -284,12 +286,11 @@ void paintText(QPainter& painter, const QRect& rect, const QString& text, const 
     if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty())
         return;
     const QFont qfont = font.toQFont();
-    const QFontMetrics metrics(qfont);
-    const int lineHeight = std::max(1, metrics.height());
+    const LineMeasure measure(qfont);
+    const int lineHeight = std::max(1, measure.lineHeight());
+    const QColor color = toQColor(font.color);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(qfont);
-    painter.setPen(toQColor(font.color));
     const QStringView all(text);
     qsizetype start = 0;
     // Lines below the rectangle are cut off anyway; stop there, however many lines follow.
@@ -304,13 +305,14 @@ void paintText(QPainter& painter, const QRect& rect, const QString& text, const 
         if (line.isEmpty())
             continue;
         const QString shown = drawablePart(line, alignment);
-        const int width = metrics.horizontalAdvance(shown);
+        const int width = measure.width(shown);
+        // A label centres its text in the space left over, not by halving each on its own.
         int x = rect.left();
         if (alignment == Alignment::Center)
             x += (rect.width() - width) / 2;
         else if (alignment == Alignment::Right)
             x += rect.width() - width;
-        painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+        drawTextLine(painter, QPointF(x, y), shown, qfont, color);
     }
     painter.restore();
 }
@@ -322,19 +324,20 @@ QRect ownSizePictureRect(const QRect& rect, const QSize& pictureSize) {
 }
 
 void paintPicture(QPainter& painter, const Picture& picture, const QRect& rect, bool ownSize,
-                  bool transparent, const CoverPaintOptions& options) {
+                  bool transparent, const CoverPaintOptions& options, std::optional<QRgb> transparentColor) {
     if (picture.isNull() || rect.width() <= 0 || rect.height() <= 0)
         return;
     const QRect drawRect = ownSize ? ownSizePictureRect(rect, picture.size()) : rect;
     if (options.pictureCache) {
-        options.pictureCache->draw(painter, picture, rect, drawRect, transparent, options.smoothPictures);
+        options.pictureCache->draw(painter, picture, rect, drawRect, transparent, options.smoothPictures,
+                                   transparentColor);
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, options.smoothPictures);
     if (ownSize)
         painter.setClipRect(rect, Qt::IntersectClip);
-    picture.draw(painter, QRectF(drawRect), transparent);
+    picture.draw(painter, QRectF(drawRect), transparent, transparentColor);
     painter.restore();
 }
 

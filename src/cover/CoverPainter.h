@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "cover/CoverDocument.h"
@@ -22,7 +23,7 @@ public:
     // Draws `picture` into `drawRect`, clipped to `canvas` (both in the painter's coordinates).
     // Falls back to drawing directly when the painter scales or the canvas is huge.
     void draw(QPainter& painter, const Picture& picture, const QRect& canvas, const QRect& drawRect,
-              bool transparent, bool smooth);
+              bool transparent, bool smooth, std::optional<QRgb> transparentColor = std::nullopt);
     void clear() { m_entries.clear(); }
     int entryCount() const { return int(m_entries.size()); }
     // A pass is one paint of the whole cover; entries no pass used are dropped after a full
@@ -36,6 +37,7 @@ private:
         QSize pixelSize;
         QRect drawRect; // relative to the canvas
         bool transparent = false;
+        std::optional<QRgb> transparentColor;
         bool smooth = false;
         QImage image;
         quint64 lastUse = 0;
@@ -90,15 +92,19 @@ TextFont designSurfaceFont();
 // behind the cover: the caller provides the white of the panel or the paper.
 void paintCover(QPainter& painter, const CoverDocument& document, const CoverPaintOptions& options = {});
 
-// The pieces paintCover is made of, for the page compositions that draw elements one by one.
+// The pieces paintCover is made of. The pages printed and exported (src/print) draw their
+// pictures, strips and barcode with these same functions and measure and draw their texts with
+// those of TextLayout.h, so the paper shows what the surface shows.
 //
 // A text as a label shows it: one line per line of text, each aligned on its own, the first
 // line's top at the rectangle's top, not wrapped, transparent, clipped to the rectangle.
 void paintText(QPainter& painter, const QRect& rect, const QString& text, const TextFont& font,
                Alignment alignment);
 // A picture stretched to its rectangle, or at its own size centred in it and clipped to it.
+// A transparent bitmap leaves out `transparentColor`, or the colour of its bottom-left pixel.
 void paintPicture(QPainter& painter, const Picture& picture, const QRect& rect, bool ownSize,
-                  bool transparent, const CoverPaintOptions& options = {});
+                  bool transparent, const CoverPaintOptions& options = {},
+                  std::optional<QRgb> transparentColor = std::nullopt);
 // Where an own-size picture of `pictureSize` lies when centred in `rect`.
 QRect ownSizePictureRect(const QRect& rect, const QSize& pictureSize);
 // The barcode element. Its rendering (bars and digits) is not built yet: this draws nothing.

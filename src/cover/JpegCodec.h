@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QString>
 
-// JPEG reading and writing through libjpeg, in memory. A libjpeg error never ends the process:
-// it comes back as a null result and a message for the user.
+// JPEG reading and writing in memory, over the shared codec (jpeg/JpegCodec.h). A libjpeg error
+// never ends the process: it comes back as a null result and a message for the user.
 namespace JpegCodec {
 
 enum class Output {

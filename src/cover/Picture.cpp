@@ -194,13 +194,19 @@ QImage readWithQt(const QByteArray& bytes, const char* format, QString* error) {
     return best;
 }
 
-// The bitmap with every pixel of its transparent colour left out.
-QImage colourKeyed(const QImage& image) {
+// The colour a bitmap leaves out when drawn transparently, unless one is set: white in a
+// two-colour bitmap, as Windows has always done it, otherwise the colour of its bottom-left pixel.
+QRgb defaultTransparentColour(const QImage& image) {
+    if (image.isNull())
+        return 0;
+    return image.depth() == 1 ? qRgb(255, 255, 255) : image.pixel(0, image.height() - 1);
+}
+
+// The bitmap with every pixel of the colour `key` left out.
+QImage colourKeyed(const QImage& image, QRgb key) {
     QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
     if (keyed.isNull())
         return image;
-    // A two-colour bitmap is transparent where it is white, as Windows has always done it.
-    const QRgb key = image.depth() == 1 ? qRgb(255, 255, 255) : keyed.pixel(0, keyed.height() - 1);
     const QRgb keyColour = key & RGB_MASK;
     for (int y = 0; y < keyed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
@@ -233,21 +239,25 @@ struct Picture::Data {
 
     struct ScaledCopy {
         QSize size;
-        bool transparent = false;
+        std::optional<QRgb> key; // the colour left out, if any
         QImage image;
     };
     mutable std::mutex cacheMutex;
-    mutable QImage keyed; // the colour-keyed bitmap, made on first transparent drawing
+    // The colour-keyed bitmap, made on first transparent drawing, and the colour it leaves out.
+    mutable QImage keyed;
+    mutable QRgb keyedColour = 0;
     mutable std::list<ScaledCopy> scaled;
 
-    const QImage& keyedImage() const {
-        if (keyed.isNull())
-            keyed = colourKeyed(image);
+    const QImage& keyedImage(QRgb key) const {
+        if (keyed.isNull() || keyedColour != key) {
+            keyed = colourKeyed(image, key);
+            keyedColour = key;
+        }
         return keyed;
     }
-    QImage scaledImage(QSize deviceSize, bool transparent) const {
+    QImage scaledImage(QSize deviceSize, std::optional<QRgb> key) const {
         for (auto it = scaled.begin(); it != scaled.end(); ++it) {
-            if (it->size == deviceSize && it->transparent == transparent) {
+            if (it->size == deviceSize && it->key == key) {
                 scaled.splice(scaled.begin(), scaled, it);
                 return scaled.front().image;
             }
@@ -259,10 +269,10 @@ struct Picture::Data {
             QPainter painter(&copy);
             renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)));
         } else {
-            const QImage& source = transparent ? keyedImage() : image;
+            const QImage& source = key ? keyedImage(*key) : image;
             copy = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        scaled.push_front({deviceSize, transparent, copy});
+        scaled.push_front({deviceSize, key, copy});
         if (scaled.size() > kScaledCopies)
             scaled.pop_back();
         return copy;
@@ -400,11 +410,14 @@ QImage Picture::image() const {
     return rendered;
 }
 
-void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) const {
+void Picture::draw(QPainter& painter, const QRectF& target, bool transparent,
+                   std::optional<QRgb> transparentColor) const {
     if (!d || target.isEmpty())
         return;
     std::lock_guard lock(d->cacheMutex);
-    const bool keyed = transparent && d->kind == PictureKind::Bitmap;
+    std::optional<QRgb> key;
+    if (transparent && d->kind == PictureKind::Bitmap)
+        key = transparentColor.value_or(defaultTransparentColour(d->image));
     // On screen: a metafile is played once per size; a picture much larger than its place,
     // when smooth drawing is asked for, is shrunk once by averaging (bilinear sampling at every
     // paint is slower and shimmers at large reductions). Unsmoothed drawing samples, as asked.
@@ -417,14 +430,41 @@ void Picture::draw(QPainter& painter, const QRectF& target, bool transparent) co
         const bool worthKeeping =
             d->renderer ? devicePixels <= kMaxScreenCopyPixels : smooth && sourcePixels > 2 * devicePixels;
         if (!deviceSize.isEmpty() && worthKeeping) {
-            painter.drawImage(target, d->scaledImage(deviceSize, keyed));
+            painter.drawImage(target, d->scaledImage(deviceSize, key));
             return;
         }
     }
     if (d->renderer)
         d->renderer->render(&painter, target);
     else
-        painter.drawImage(target, keyed ? d->keyedImage() : d->image);
+        painter.drawImage(target, key ? d->keyedImage(*key) : d->image);
+}
+
+void Picture::drawWindow(QPainter& painter, const QRectF& source, const QRectF& target) const {
+    if (!d || source.isEmpty() || target.isEmpty())
+        return;
+    const QRectF bounds(QPointF(0, 0), QSizeF(d->size));
+    const QRectF shown = source & bounds;
+    // Window pixels to target units, along each axis.
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    const auto toTarget = [&](const QRectF& r) {
+        return QRectF(target.left() + (r.left() - source.left()) * sx,
+                      target.top() + (r.top() - source.top()) * sy, r.width() * sx, r.height() * sy);
+    };
+    painter.save();
+    if (shown != source)
+        painter.fillRect(target, Qt::white);
+    if (!shown.isEmpty()) {
+        std::lock_guard lock(d->cacheMutex);
+        if (d->renderer) {
+            painter.setClipRect(target, Qt::IntersectClip);
+            d->renderer->render(&painter, toTarget(bounds));
+        } else {
+            painter.drawImage(toTarget(shown), d->image, shown);
+        }
+    }
+    painter.restore();
 }
 
 bool Picture::save(const QString& path, QString* error) const {

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -43,12 +44,18 @@ public:
     QImage image() const;
 
     // Draws the picture stretched into `target`. With `transparent`, a bitmap leaves out every
-    // pixel of the colour of its bottom-left pixel (white in a two-colour bitmap); other kinds
-    // draw as usual. On screen, a metafile, and a picture much larger than the place it fills
-    // when the painter asks for smooth pictures, are drawn from a copy scaled to that place and
-    // kept with the picture; printers and recorded drawings always get the full picture,
-    // metafiles as vectors.
-    void draw(QPainter& painter, const QRectF& target, bool transparent = false) const;
+    // pixel of its transparent colour: `transparentColor` when given, otherwise the colour of its
+    // bottom-left pixel (white in a two-colour bitmap); other kinds draw as usual. On screen, a
+    // metafile, and a picture much larger than the place it fills when the painter asks for
+    // smooth pictures, are drawn from a copy scaled to that place and kept with the picture;
+    // printers and recorded drawings always get the full picture, metafiles as vectors.
+    void draw(QPainter& painter, const QRectF& target, bool transparent = false,
+              std::optional<QRgb> transparentColor = std::nullopt) const;
+    // Copies the window `source` of the picture (in its own pixels) into `target`, stretched.
+    // Where the window reaches beyond the picture, the target is white. Raster pictures copy
+    // only the window's pixels; metafiles are played so that the window fills the target,
+    // clipped to it.
+    void drawWindow(QPainter& painter, const QRectF& source, const QRectF& target) const;
 
     // Writes the encoded bytes to a file (the side file of a project, the blur exchange file),
     // replacing it only once the new contents are complete. A null picture writes nothing.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cover/CoverPainter.h"
+#include "cover/TextLayout.h"
 
 namespace {
 int roundedChannel(int start, int end, int k, int steps) {
@@ -56,9 +57,9 @@ void drawRotatedText(QPainter& painter, const QRect& target, const SpineStripLoo
     if (look.text.isEmpty())
         return;
     const QFont font = look.font.toQFont();
-    const QFontMetrics metrics(font);
-    const int textLength = metrics.horizontalAdvance(look.text);
-    const int cellDepth = metrics.height();
+    const QSize textSize = LineMeasure(font)(look.text);
+    const int textLength = textSize.width();
+    const int cellDepth = textSize.height();
     const int length = target.height();
     const int endMargin = int(std::lround(length * 0.03));
 
@@ -78,8 +79,6 @@ void drawRotatedText(QPainter& painter, const QRect& target, const SpineStripLoo
     // Across the strip the text cell is centred; the clip keeps it inside the strip.
     const int cellLeft = target.left() + (target.width() - cellDepth) / 2;
 
-    painter.setFont(font);
-    painter.setPen(toQColor(look.font.color));
     if (look.readsUpwards) {
         // Text runs from the bottom up; the tops of the letters face left.
         painter.translate(cellLeft, target.top() + length - offset);
@@ -89,7 +88,7 @@ void drawRotatedText(QPainter& painter, const QRect& target, const SpineStripLoo
         painter.translate(cellLeft + cellDepth, target.top() + offset);
         painter.rotate(90);
     }
-    painter.drawText(QPoint(0, metrics.ascent()), look.text);
+    drawTextLine(painter, QPointF(0, 0), look.text, font, toQColor(look.font.color));
 }
 } // namespace
 
@@ -224,8 +223,7 @@ SpineLayout layOutSpineLogo(const SpineLayout& current, int textWidth, int separ
 }
 
 int logoTextWidth(const TextFont& font, const QString& text) {
-    const QFontMetrics metrics(font.toQFont());
-    return metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text);
+    return measureTextLine(font, text).width();
 }
 
 void applyLogoLayout(SpineTitle& spine, SpineLogo& logo) {

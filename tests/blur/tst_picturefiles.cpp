@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+#include <climits>
 
 #include "ToolTestSupport.h"
 #include "blur/GaussianBlur.h"
@@ -90,6 +91,8 @@ private slots:
     void jpegKeepsColours();
     void badInput_data();
     void badInput();
+    void hugeDeclaredSizeRefusedUpFront_data();
+    void hugeDeclaredSizeRefusedUpFront();
     void failedSaveKeepsTheOldFile();
     void exchangeFormat_data();
     void exchangeFormat();
@@ -200,6 +203,37 @@ void TestPictureFiles::badInput() {
     const QImage read = loadPictureImage(path, &error);
     QVERIFY(read.isNull());
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+void TestPictureFiles::hugeDeclaredSizeRefusedUpFront_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("says");
+    QFile jpeg(QFINDTESTDATA("fixtures/declares-65496x65496.jpg"));
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    // Decoded whole it would take 12.9 GB; refused by its header alone, before any allocation.
+    QTest::newRow("JPEG of 153 bytes declaring 65496 x 65496")
+        << jpeg.readAll() << QStringList{"65496 × 65496", "příliš velký"};
+    // The pixel data's length overflows 64 bits unless computed with checks.
+    const QByteArray bitmap = encodedBitmap(makePicture(4, 4, Pattern::Noise));
+    QTest::newRow("bitmap 2000000000 x 2000000000") << withBitmapSize(bitmap, 2000000000, 2000000000)
+                                                    << QStringList{"2000000000 × 2000000000", "neúplný"};
+    QTest::newRow("bitmap of the largest width, the lowest height")
+        << withBitmapSize(bitmap, INT_MAX, INT_MIN) << QStringList{"2147483647 × 2147483648", "neúplný"};
+    QTest::newRow("bitmap 1073741824 x 1073741824")
+        << withBitmapSize(bitmap, 1 << 30, 1 << 30) << QStringList{"1073741824 × 1073741824", "neúplný"};
+}
+
+// A header promising far more than the file holds is refused for what it is, whatever the
+// machine's memory.
+void TestPictureFiles::hugeDeclaredSizeRefusedUpFront() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, says);
+    const QString path = workFile(QStringLiteral("huge"));
+    QVERIFY(writeAll(path, bytes));
+    QString error;
+    QVERIFY(loadPictureImage(path, &error).isNull());
+    for (const QString& part : says)
+        QVERIFY2(error.contains(part), qPrintable(error));
 }
 
 // A save that fails, here because there is nothing to save, leaves the old file and no
@@ -348,6 +382,17 @@ void TestPictureFiles::batchRefuses_data() {
     QTest::newRow("not a picture") << QStringList{"--blur", "5", "text.bmp", out} << 1 << "text.bmp";
     QTest::newRow("truncated JPEG") << QStringList{"--blur", "5", "cut.jpg", out} << 1 << "cut.jpg";
     QTest::newRow("truncated bitmap") << QStringList{"--blur", "5", "cut.bmp", out} << 1 << "cut.bmp";
+    // Found only after the output file was begun: it must not replace the old one.
+    QTest::newRow("JPEG cut inside its pixel data")
+        << QStringList{"--blur", "5", "cutdata.jpg", out} << 1 << "cutdata.jpg";
+    QTest::newRow("JPEG declaring 65496 x 65496 in 153 bytes")
+        << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/declares-65496x65496.jpg"), "out.jpg"} << 1
+        << "declares-65496x65496.jpg";
+    // Progressive: libjpeg would take 21.6 GB for its coefficients before the first row.
+    QTest::newRow("progressive JPEG of 799 bytes declaring 60000 x 60000")
+        << QStringList{"--blur", "5", QFINDTESTDATA("fixtures/progressive-declares-60000x60000.jpg"),
+                       "out.jpg"}
+        << 1 << "60000 × 60000 bodů je příliš velký";
     QTest::newRow("enormous bitmap") << QStringList{"--blur", "5", "huge.bmp", out} << 1 << "huge.bmp";
     QTest::newRow("grey JPEG") << QStringList{"--blur", "5", "grey.jpg", out} << 1
                                << QString::fromUtf8(kNot24BitMessage);
@@ -374,11 +419,14 @@ void TestPictureFiles::batchRefuses() {
     QVERIFY(writeAll(workFile(QStringLiteral("huge.bmp")), withBitmapSize(bitmap, 1 << 30, 1 << 30)));
     QVERIFY(writeAll(workFile(QStringLiteral("text.bmp")), "plain text"));
     QVERIFY(writeAll(workFile(QStringLiteral("cut.jpg")), encodedJpeg(picture).left(300)));
+    const QByteArray largerJpeg = encodedJpeg(makePicture(300, 200, Pattern::Noise));
+    QVERIFY(writeAll(workFile(QStringLiteral("cutdata.jpg")), largerJpeg.left(largerJpeg.size() * 2 / 3)));
     QVERIFY(savePictureImage(picture.convertToFormat(QImage::Format_Grayscale8),
                              workFile(QStringLiteral("grey.jpg")), ExchangeFormat::Jpeg, &error));
     QDir().mkpath(workFile(QStringLiteral("folder.bmp")));
     QVERIFY(writeAll(workFile(QStringLiteral("out.bmp")), "previous output"));
     QFile::remove(workFile(QStringLiteral("out.png")));
+    QFile::remove(workFile(QStringLiteral("out.jpg")));
 
     const Run run = runProgram(arguments);
     QCOMPARE(run.exitCode, exitCode);
@@ -387,6 +435,7 @@ void TestPictureFiles::batchRefuses() {
     QVERIFY2(run.standardError.contains(says), qPrintable(run.standardError));
     QCOMPARE(readAll(workFile(QStringLiteral("out.bmp"))), QByteArray("previous output"));
     QVERIFY(!QFile::exists(workFile(QStringLiteral("out.png"))));
+    QVERIFY(!QFile::exists(workFile(QStringLiteral("out.jpg"))));
     QCOMPARE(QDir::current().entryList({QStringLiteral("*.??????")}, QDir::Files), QStringList());
 }
 

@@ -65,6 +65,8 @@ private slots:
     void commandCannotStartTwice();
     void folderPreview_data();
     void folderPreview();
+    void driveOfAFolder_data();
+    void driveOfAFolder();
     void hiddenFoldersNotListed();
     void insertFoldersAppendsChosenLines();
     void memoLines_data();
@@ -452,6 +454,49 @@ void TestContentsListing::folderPreview() {
     QFETCH(QStringList, preview);
     QCOMPARE(folderPreviewLines(volumeRoot, folder, subfolders, QLocale(QStringLiteral("cs_CZ"))), preview);
     QCOMPARE(folderListLines(volumeRoot, folder, subfolders).first(), volumeRoot);
+}
+
+void TestContentsListing::driveOfAFolder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("volumeRoot");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("drive");
+    QTest::newRow("inside the home folder") << "/home/jan/Hudba/Album"
+                                            << "/"
+                                            << "/home/jan"
+                                            << "/home/jan";
+    QTest::newRow("the home folder itself") << "/home/jan"
+                                            << "/"
+                                            << "/home/jan"
+                                            << "/home/jan";
+    QTest::newRow("home on a volume of its own") << "/home/jan/Hudba"
+                                                 << "/home"
+                                                 << "/home/jan"
+                                                 << "/home/jan";
+    QTest::newRow("a volume mounted inside home") << "/home/jan/nas/Hudba"
+                                                  << "/home/jan/nas"
+                                                  << "/home/jan"
+                                                  << "/home/jan/nas";
+    QTest::newRow("outside the home folder") << "/media/jan/CD/Hudba"
+                                             << "/media/jan/CD"
+                                             << "/home/jan"
+                                             << "/media/jan/CD";
+    QTest::newRow("a name that only begins like home") << "/home/janek/Hudba"
+                                                       << "/"
+                                                       << "/home/jan"
+                                                       << "/";
+    QTest::newRow("home is the system root") << "/data"
+                                             << "/"
+                                             << "/"
+                                             << "/";
+}
+
+void TestContentsListing::driveOfAFolder() {
+    QFETCH(QString, folder);
+    QFETCH(QString, volumeRoot);
+    QFETCH(QString, home);
+    QFETCH(QString, drive);
+    QCOMPARE(driveRootFor(folder, volumeRoot, home), drive);
 }
 
 void TestContentsListing::hiddenFoldersNotListed() {

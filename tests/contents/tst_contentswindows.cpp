@@ -10,6 +10,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -36,7 +38,24 @@ void whenModalShown(std::function<void(QWidget*)> step) {
 }
 
 QStringList pathLinesOf(const QString& folder) {
-    return folderPreviewLines(volumeRootOf(folder), folder, {});
+    return folderPreviewLines(driveRootOf(folder), folder, {});
+}
+
+void rememberFolder(const QString& folder) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+                    QStringLiteral("Velmora"));
+    store.beginGroup(TFrmVlozDir::kSettingsGroup);
+    if (folder.isEmpty())
+        store.remove(TFrmVlozDir::kLastFolderKey);
+    else
+        store.setValue(TFrmVlozDir::kLastFolderKey, folder);
+}
+
+QString lastFolder() {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+                    QStringLiteral("Velmora"));
+    store.beginGroup(TFrmVlozDir::kSettingsGroup);
+    return store.value(TFrmVlozDir::kLastFolderKey).toString();
 }
 
 int rowOf(const DirectoryList& list, const QString& text) {
@@ -54,7 +73,10 @@ private slots:
     void maskWindowChoices_data();
     void maskWindowChoices();
     void askFileMaskShowsTheWindow();
-    void insertFoldersStartsAtCurrentDirectory();
+    void insertFoldersStartsInTheFolderLastUsed();
+    void insertFoldersStartsInTheDocumentsFolder_data();
+    void insertFoldersStartsInTheDocumentsFolder();
+    void homeFolderIsADriveOfItsOwn();
     void movingInTheListChangesCurrentDirectory();
     void insertedLinesAreThePreviewAsEdited_data();
     void insertedLinesAreThePreviewAsEdited();
@@ -71,6 +93,8 @@ void TestContentsWindows::init() {
     QVERIFY(QDir(m_tree.path()).mkpath(QStringLiteral("Music/Rock/.hidden")));
     QVERIFY(QDir(m_tree.path()).mkpath(QStringLiteral("Music/Jazz")));
     QVERIFY(QDir::setCurrent(QDir(m_tree.path()).filePath(QStringLiteral("Music"))));
+    // The folder list starts where the user last was in it: here, in the music folder.
+    rememberFolder(QDir::currentPath());
 }
 
 void TestContentsWindows::maskWindowDefaults() {
@@ -155,8 +179,10 @@ void TestContentsWindows::askFileMaskShowsTheWindow() {
     QCOMPARE(TFrmMaska::askFileMask(nullptr), QStringLiteral("*.MP3"));
 }
 
-void TestContentsWindows::insertFoldersStartsAtCurrentDirectory() {
+void TestContentsWindows::insertFoldersStartsInTheFolderLastUsed() {
     const QString music = QDir::currentPath();
+    // Opening the window moves nothing: the process stays where it stood.
+    QVERIFY(QDir::setCurrent(m_tree.path()));
     TFrmVlozDir window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -167,10 +193,74 @@ void TestContentsWindows::insertFoldersStartsAtCurrentDirectory() {
     QVERIFY(window.Button1->isDefault());
     QCOMPARE(window.Button2->text(), QStringLiteral("&Storno"));
     QCOMPARE(window.dir->folder(), music);
-    QCOMPARE(window.dir->lines().first(), volumeRootOf(music));
-    QCOMPARE(window.DriveComboBox1->currentData().toString(), volumeRootOf(music));
+    QCOMPARE(window.dir->lines().first(), driveRootOf(music));
+    QCOMPARE(window.DriveComboBox1->currentData().toString(), driveRootOf(music));
     QCOMPARE(window.Memo1->toPlainText().split(QLatin1Char('\n')),
              (pathLinesOf(music) + QStringList{"Jazz", "Rock"}));
+    QCOMPARE(QDir::currentPath(), QFileInfo(m_tree.path()).canonicalFilePath());
+}
+
+void TestContentsWindows::insertFoldersStartsInTheDocumentsFolder_data() {
+    QTest::addColumn<QString>("remembered"); // "-" for none
+    QTest::addColumn<bool>("documentsExist");
+    QTest::addColumn<QString>("start"); // "documents" or "home"
+    QTest::newRow("first time") << "-" << true << "documents";
+    QTest::newRow("remembered folder gone") << "/nonexistent/folder" << true << "documents";
+    QTest::newRow("no documents folder") << "-" << false << "home";
+}
+
+void TestContentsWindows::insertFoldersStartsInTheDocumentsFolder() {
+    QFETCH(QString, remembered);
+    QFETCH(bool, documentsExist);
+    QFETCH(QString, start);
+    rememberFolder(remembered == QLatin1String("-") ? QString() : remembered);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(QDir::homePath())); // the test's own home, never the user's
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(QDir(documents).filePath(QStringLiteral("Projekty"))));
+    else
+        QVERIFY(QDir(documents).removeRecursively());
+
+    TFrmVlozDir window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString expected = start == QLatin1String("documents") ? documents : QDir::homePath();
+    QCOMPARE(window.dir->folder(), QFileInfo(expected).canonicalFilePath());
+    // Never the program's own hidden folder, wherever the process stands.
+    QVERIFY(window.dir->folder() != QDir::currentPath());
+    const QStringList preview = window.Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(preview, (documentsExist ? QStringList{QDir(documents).dirName(), "Projekty"} : QStringList{}));
+}
+
+void TestContentsWindows::homeFolderIsADriveOfItsOwn() {
+    const QString home = homeFolder();
+    const QString album = QDir(home).filePath(QStringLiteral("Hudba/Album"));
+    QVERIFY(QDir().mkpath(QDir(album).filePath(QStringLiteral("CD2"))));
+    QVERIFY(QDir().mkpath(QDir(album).filePath(QStringLiteral("CD1"))));
+    rememberFolder(album);
+
+    TFrmVlozDir window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The home folder comes first among the drives, named after itself.
+    QCOMPARE(window.DriveComboBox1->itemData(0).toString(), home);
+    QCOMPARE(window.DriveComboBox1->itemText(0), QDir(home).dirName());
+    QCOMPARE(window.DriveComboBox1->currentIndex(), 0);
+    // The preview reads as on a drive: the path below the home folder, then the subfolders.
+    QCOMPARE(window.dir->lines().first(), home);
+    QCOMPARE(window.Memo1->toPlainText().split(QLatin1Char('\n')),
+             (QStringList{"Hudba", "Album", "CD1", "CD2"}));
+
+    // Another drive and back: the home drive keeps its own folder.
+    const int root = window.DriveComboBox1->findData(volumeRootOf(home));
+    QVERIFY(root > 0);
+    window.DriveComboBox1->setCurrentIndex(root);
+    emit window.DriveComboBox1->activated(root);
+    QCOMPARE(window.dir->folder(), volumeRootOf(home));
+    window.DriveComboBox1->setCurrentIndex(0);
+    emit window.DriveComboBox1->activated(0);
+    QCOMPARE(window.dir->folder(), album);
+    QCOMPARE(QDir::currentPath(), album);
 }
 
 void TestContentsWindows::movingInTheListChangesCurrentDirectory() {
@@ -205,7 +295,13 @@ void TestContentsWindows::movingInTheListChangesCurrentDirectory() {
         QTest::mouseClick(window.Button2, Qt::LeftButton);
     }
     // The move outlives the window, even when it was cancelled.
-    QCOMPARE(QDir::currentPath(), QDir(music).filePath(QStringLiteral("Jazz")));
+    const QString jazz = QDir(music).filePath(QStringLiteral("Jazz"));
+    QCOMPARE(QDir::currentPath(), jazz);
+    // And the list starts there next time, in this run or the next.
+    QCOMPARE(lastFolder(), jazz);
+    QVERIFY(QDir::setCurrent(m_tree.path()));
+    TFrmVlozDir again;
+    QCOMPARE(again.dir->folder(), jazz);
 }
 
 void TestContentsWindows::insertedLinesAreThePreviewAsEdited_data() {

@@ -95,6 +95,8 @@ private slots:
     void cancelledColourChangesNothing();
     void colourButtonsFollowTheDocument();
     void colourButtonLook();
+    void captionReadableOnEveryFace_data();
+    void captionReadableOnEveryFace();
     void editorButtonsAndLabelsOpenTheEditor_data();
     void editorButtonsAndLabelsOpenTheEditor();
     void undoKeysInAFieldAreLeftToTheWindow();
@@ -481,6 +483,43 @@ void TestEditingRows::colourButtonLook() {
     QTest::mouseMove(button, {36, 7});
     QTRY_VERIFY(button->underMouse());
     QCOMPARE(pixel(button, {3, 2}), toQColor(704216));
+}
+
+void TestEditingRows::captionReadableOnEveryFace_data() {
+    QTest::addColumn<qint32>("face");
+    QTest::addColumn<bool>("blackCaption");
+    QTest::newRow("grey, as until set") << Colors::Grey << false;
+    QTest::newRow("navy") << Colors::Navy << false;
+    QTest::newRow("red") << Colors::Red << false;
+    QTest::newRow("black") << Colors::Black << false;
+    QTest::newRow("white") << Colors::White << true;
+    QTest::newRow("yellow") << qint32(0x00FFFF) << true;
+    QTest::newRow("lime") << qint32(0x00FF00) << true;
+    QTest::newRow("silver") << Colors::Silver << true;
+    QTest::newRow("system window (white)") << Colors::Window << true;
+}
+
+void TestEditingRows::captionReadableOnEveryFace() {
+    QFETCH(qint32, face);
+    QFETCH(bool, blackCaption);
+    QWidget window;
+    auto* button = new ColorButton(&window);
+    // Away from where the pointer may have been left: a lit button has a black caption anyway.
+    button->setGeometry(10, 60, 72, 14);
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(&window, {150, 20});
+    QTRY_VERIFY(!button->underMouse());
+    button->setFaceColor(face);
+
+    const QColor light = toQColor(ColorButton::kCaption);
+    const QColor black(Qt::black);
+    QCOMPARE(button->captionColor(), blackCaption ? black : light);
+    // The caption as painted: its colour is there and the other one is not.
+    if (toQColor(face) != black)
+        QCOMPARE(hasPixelOf(button, black), blackCaption);
+    QCOMPARE(hasPixelOf(button, light), !blackCaption);
 }
 
 void TestEditingRows::editorButtonsAndLabelsOpenTheEditor_data() {

@@ -94,7 +94,11 @@ private slots:
     void contentsEditorIsModalAndAligns();
     void editorFontSizeButtons();
     void insertTextClosesTheEditor();
-    void severalInfoEditorsEachEditTheInfoText();
+    void severalInfoEditorsShowTheCurrentInfoText();
+    void infoEditorFollowsLongLines();
+    void infoEditorFollowsAnyChangeOfTheInfoText_data();
+    void infoEditorFollowsAnyChangeOfTheInfoText();
+    void textAreaGoesWhileTheEditorIsWhole();
     void placementIsRemembered();
     void mainWindowGoesWithAnInfoEditorOpen();
     void paragraphsStayInStepWithTheText_data();
@@ -287,27 +291,124 @@ void TestFrmEdit::insertTextClosesTheEditor() {
     QCOMPARE(d.doc().BTo2.text, QStringLiteral("x\ny"));
 }
 
-void TestFrmEdit::severalInfoEditorsEachEditTheInfoText() {
-    Designer d({QStringLiteral("obsah")}, {QStringLiteral("info")});
+void TestFrmEdit::severalInfoEditorsShowTheCurrentInfoText() {
+    Designer d({QStringLiteral("obsah")}, {QStringLiteral("info"), QStringLiteral("druhý")});
     FrmEdit* first = d.openInfo();
     FrmEdit* second = d.openInfo();
     QVERIFY(first != second && first->isVisible() && second->isVisible());
+    // The second does not cover the first: it stands off by about a title bar.
+    const QPoint apart = second->pos() - first->pos();
+    QVERIFY2(apart.x() >= 20 && apart.y() >= 20,
+             qPrintable(QStringLiteral("%1 %2").arg(apart.x()).arg(apart.y())));
+    QCOMPARE(second->size(), first->size());
 
+    putCursor(second, 7); // "info\ndr|uhý"
     first->textArea()->setFocus();
-    first->textArea()->moveCursor(QTextCursor::End);
+    putCursor(first, 4);
     QTest::keyClicks(first->textArea(), QStringLiteral("1"));
-    QCOMPARE(d.doc().BTit.lines, QStringList{"info1"});
-    second->textArea()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(second->textArea(), QStringLiteral("2"));
-    QCOMPARE(d.doc().BTit.lines, QStringList{"info2"});
+    QCOMPARE(d.doc().BTit.lines, (QStringList{"info1", "druhý"}));
+    // The other editor shows it, its cursor still before "uhý".
+    QCOMPARE(second->textArea()->toPlainText(), QStringLiteral("info1\ndruhý"));
+    QCOMPARE(second->textArea()->textCursor().position(), 8);
+    QTest::keyClicks(second->textArea(), QStringLiteral("X"));
+    QCOMPARE(d.doc().BTit.lines, (QStringList{"info1", "drXuhý"}));
+    QCOMPARE(first->textArea()->toPlainText(), QStringLiteral("info1\ndrXuhý"));
+    QCOMPARE(first->textArea()->textCursor().position(), 5);
 
     // A contents editor opened and closed in between leaves the info editors their target.
     d.rows->openEditor(MemoTarget::Contents);
     QTest::keyClicks(first->textArea(), QStringLiteral("3"));
-    QCOMPARE(d.doc().BTit.lines, QStringList{"info13"});
+    QCOMPARE(d.doc().BTit.lines, (QStringList{"info13", "drXuhý"}));
+    QCOMPARE(second->editorLines(), d.doc().BTit.lines);
     QCOMPARE(d.doc().BTo.lines, QStringList{"obsah"});
+
+    // A third editor stands apart from both.
+    FrmEdit* third = d.openInfo();
+    QVERIFY((third->pos() - first->pos()).manhattanLength() >= 40);
+    QVERIFY((third->pos() - second->pos()).manhattanLength() >= 40);
+    QCOMPARE(third->textArea()->toPlainText(), QStringLiteral("info13\ndrXuhý"));
+    third->close();
     first->close();
     second->close();
+    // Each editor's typing is a step of its own.
+    QCOMPARE(d.undoSteps(), 3);
+    QCOMPARE(d.doc().BTit.lines, (QStringList{"info", "druhý"}));
+}
+
+void TestFrmEdit::infoEditorFollowsLongLines() {
+    // A line long enough to be shown in pieces, typed at in one editor and followed by another.
+    const int piece = FrmEdit::kLongParagraph;
+    Designer d({}, {digits(20000), QStringLiteral("konec")});
+    FrmEdit* first = d.openInfo();
+    FrmEdit* second = d.openInfo();
+    putCursor(second, 2 * piece + 10);
+    first->textArea()->setFocus();
+    putCursor(first, piece + 1);
+    QTest::keyClicks(first->textArea(), QStringLiteral("x"));
+    const QStringList expected{QString(digits(20000)).insert(piece, u'x'), QStringLiteral("konec")};
+    QCOMPARE(d.doc().BTit.lines, expected);
+    QCOMPARE(second->editorLines(), expected);
+    QCOMPARE(linesOfPlainText(second->textArea()).size(), 4);
+    QCOMPARE(second->textArea()->textCursor().position(), 2 * piece + 11);
+    // Typing on in the second goes on from there.
+    QTest::keyClicks(second->textArea(), QStringLiteral("y"));
+    // Before the edit the cursor stood before digit 16392; the "x" moved that digit one on.
+    const QString line = digits(20000);
+    QCOMPARE(d.doc().BTit.lines.first().mid(2 * piece + 8, 4),
+             line.mid(2 * piece + 7, 1) + "y" + line.mid(2 * piece + 8, 2));
+    QCOMPARE(first->editorLines(), d.doc().BTit.lines);
+    first->close();
+    second->close();
+}
+
+void TestFrmEdit::infoEditorFollowsAnyChangeOfTheInfoText_data() {
+    QTest::addColumn<QStringList>("info");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<int>("cursor");   // in the editor before the change
+    QTest::addColumn<int>("expected"); // after it
+    QTest::newRow("line inserted above") << QStringList{"a", "b"} << QStringList{"new", "a", "b"} << 3 << 7;
+    QTest::newRow("line removed below") << QStringList{"a", "b", "c"} << QStringList{"a", "b"} << 1 << 1;
+    QTest::newRow("all cleared") << QStringList{"abc"} << QStringList{} << 2 << 0;
+    QTest::newRow("filled from empty") << QStringList{} << QStringList{"x", "y"} << 0 << 3;
+    QTest::newRow("one line replaced")
+        << QStringList{"aaa", "bbb", "ccc"} << QStringList{"aaa", "BB", "ccc"} << 9 << 8;
+}
+
+void TestFrmEdit::infoEditorFollowsAnyChangeOfTheInfoText() {
+    QFETCH(QStringList, info);
+    QFETCH(QStringList, changed);
+    QFETCH(int, cursor);
+    QFETCH(int, expected);
+    Designer d({}, info);
+    FrmEdit* editor = d.openInfo();
+    putCursor(editor, cursor);
+    // Any change of the info text, an undo or the listing of a folder as much as another editor.
+    d.session.recordUndoStep();
+    d.session.setMemoLines(&CoverDocument::BTit, changed);
+    QCOMPARE(editor->editorLines(), changed);
+    QCOMPARE(linesOfPlainText(editor->textArea()), changed);
+    QCOMPARE(editor->textArea()->textCursor().position(), expected);
+    QCOMPARE(d.doc().BTit.lines, changed);
+    // The editor's own undo does not bring back the text it did not type.
+    QVERIFY(!editor->textArea()->document()->isUndoAvailable());
+    editor->close();
+}
+
+void TestFrmEdit::textAreaGoesWhileTheEditorIsWhole() {
+    // The window's last focus change on its way out reaches the text area; the text area must
+    // be gone by then, while the editor it reports to is still whole.
+    Designer d({}, {QStringLiteral("info")});
+    FrmEdit* editor = d.openInfo();
+    editor->activateWindow();
+    editor->textArea()->setFocus();
+    QTRY_VERIFY(editor->textArea()->hasFocus());
+    QObject* const asObject = editor;
+    bool editorWholeWhenTextWent = false;
+    QObject::connect(editor->textArea(), &QObject::destroyed,
+                     [&] { editorWholeWhenTextWent = qobject_cast<FrmEdit*>(asObject) != nullptr; });
+    delete editor;
+    QVERIFY(editorWholeWhenTextWent);
+    QCOMPARE(d.doc().BTit.lines, QStringList{"info"});
 }
 
 void TestFrmEdit::placementIsRemembered() {

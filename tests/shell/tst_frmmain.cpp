@@ -90,6 +90,7 @@ private slots:
 
     void helpOpensTheHelpFile();
     void missingHelpIsReported();
+    void helpTellsEveryShortcut();
     void aboutBox();
     void contentsCommandFillsTheList();
     void undoAndRedoFromTheKeyboard();
@@ -644,6 +645,29 @@ void TestFrmMain::missingHelpIsReported() {
     QVERIFY(urls.opened.isEmpty());
     QCOMPARE(dialogs.messages().size(), 1);
     QVERIFY(dialogs.messages().first().contains("Ravelund.html"));
+}
+
+void TestFrmMain::helpTellsEveryShortcut() {
+    QFile help(QDir(TestEnvironment::shippedDataDir()).filePath("Ravelund.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(help.readAll());
+    ScriptedDialogs dialogs;
+    TFrmMain window(dialogs);
+    int shortcuts = 0;
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || action->text().isEmpty())
+            continue;
+        ++shortcuts;
+        // A line of the shortcut table: the keys, then the command as its menu names it.
+        const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+        const QString command = QString(action->text()).remove(QLatin1Char('&'));
+        const QString line = QStringLiteral("<kbd>%1</kbd></td><td>%2</td>").arg(keys, command);
+        QVERIFY2(page.contains(line), qPrintable(line));
+        // And where the menu is described.
+        const QString entry = QStringLiteral("<dt>%1 <kbd>%2</kbd></dt>").arg(command, keys);
+        QVERIFY2(page.contains(entry), qPrintable(entry));
+    }
+    QVERIFY(shortcuts >= 8);
 }
 
 void TestFrmMain::aboutBox() {

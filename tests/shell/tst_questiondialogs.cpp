@@ -50,6 +50,7 @@ private slots:
     void pictureByNumber_data();
     void pictureByNumber();
     void designTexts();
+    void onlyTheCloseBox();
     void rollDownHeights();
     void unfoldsWhenActivated();
     void answers_data();
@@ -171,6 +172,29 @@ void TestQuestionDialogs::designTexts() {
     QVERIFY(dialog.BtAno->isDefault());
     QCOMPARE(dialog.size(), QSize(278, 94));
     QCOMPARE(TDotazFrm().size(), QSize(192, 94));
+}
+
+void TestQuestionDialogs::onlyTheCloseBox() {
+    // The title bar asks for the caption and the close box, nothing else; the size is fixed, so
+    // no window manager that honours the hints offers to maximise it.
+    TDotazFrm yesNo;
+    TDotazFrm2 yesNoCancel;
+    yesNo.setQuestion(QStringLiteral("Smazat všechen text ?"));
+    yesNo.setWindowTitle(QStringLiteral("Smazat text ?"));
+    for (QuestionDialog* dialog :
+         {static_cast<QuestionDialog*>(&yesNo), static_cast<QuestionDialog*>(&yesNoCancel)}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const Qt::WindowFlags flags = dialog->windowHandle()->flags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowContextHelpButtonHint | Qt::WindowShadeButtonHint)));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        dialog->close();
+    }
 }
 
 void TestQuestionDialogs::rollDownHeights() {

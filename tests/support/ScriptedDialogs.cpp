@@ -77,6 +77,14 @@ QString ScriptedDialogs::askFileMask() {
     return a ? std::get<QString>(*a) : QStringLiteral("storno");
 }
 
+std::unique_ptr<PrintJob> ScriptedDialogs::choosePrinter() {
+    asked.push_back({QStringLiteral("choosePrinter"), {}, {}, 0});
+    const auto a = take(QStringLiteral("choosePrinter"));
+    if (a && std::holds_alternative<PrinterAnswer>(*a))
+        return std::get<PrinterAnswer>(*a)();
+    return nullptr;
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList texts;
     for (const Asked& a : asked) {

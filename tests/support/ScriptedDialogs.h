@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 #include "base/UserDialogs.h"
@@ -22,7 +23,9 @@ public:
     struct ColorAnswer {
         qint32 color;
     };
-    using Answer = std::variant<int, ThreeWayAnswer, QString, TextFont, ColorAnswer, std::monostate>;
+    using PrinterAnswer = std::function<std::unique_ptr<PrintJob>()>;
+    using Answer =
+        std::variant<int, ThreeWayAnswer, QString, TextFont, ColorAnswer, PrinterAnswer, std::monostate>;
 
     // Queue answers in the order the dialogs will appear.
     void answerDotaz(int answer) { m_answers.push_back({QStringLiteral("ShowDotaz"), answer}); }
@@ -39,6 +42,11 @@ public:
     void cancelColor() { m_answers.push_back({QStringLiteral("chooseColor"), std::monostate{}}); }
     void answerFolder(const QString& path) { m_answers.push_back({QStringLiteral("chooseFolder"), path}); }
     void answerMask(const QString& mask) { m_answers.push_back({QStringLiteral("askFileMask"), mask}); }
+    // The print dialog confirmed: `job` makes the job on the chosen printer.
+    void answerPrinter(PrinterAnswer job) {
+        m_answers.push_back({QStringLiteral("choosePrinter"), std::move(job)});
+    }
+    void cancelPrinter() { m_answers.push_back({QStringLiteral("choosePrinter"), std::monostate{}}); }
 
     int ShowDotaz(const QString& caption, const QString& question, int picture) override;
     ThreeWayAnswer ShowDotaz2(const QString& caption, const QString& question, int picture) override;
@@ -50,6 +58,7 @@ public:
     std::optional<qint32> chooseColor(qint32 initial) override;
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
+    std::unique_ptr<PrintJob> choosePrinter() override;
 
     QList<Asked> asked;     // every dialog shown, in order
     QStringList unexpected; // dialogs that came without a scripted answer, or out of order

@@ -51,11 +51,24 @@ bool DirectoryList::setFolder(const QString& folder) {
     if (!QDir::setCurrent(clean))
         return false;
     // The current directory as the system resolved it, so the lines follow the real path.
-    m_folder = QDir::currentPath();
-    m_volumeRoot = volumeRootOf(m_folder);
-    rebuild();
+    list(QDir::currentPath());
     emit folderChanged(m_folder);
     return true;
+}
+
+bool DirectoryList::showFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty() || !info.isDir() || !QDir(resolved).isReadable())
+        return false;
+    list(resolved);
+    return true;
+}
+
+void DirectoryList::list(const QString& folder) {
+    m_folder = folder;
+    m_volumeRoot = driveRootOf(m_folder);
+    rebuild();
 }
 
 QStringList DirectoryList::lines() const {

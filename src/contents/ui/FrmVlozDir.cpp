@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include "contents/FolderPreview.h"
 #include "contents/ui/DirectoryList.h"
@@ -25,7 +28,7 @@ TFrmVlozDir::TFrmVlozDir(QWidget* parent) : QDialog(parent) {
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setToolTip(QStringLiteral("Výběr zařízení"));
-    for (const Drive& drive : mountedDrives())
+    for (const Drive& drive : browsableDrives())
         DriveComboBox1->addItem(drive.label, drive.rootPath);
 
     Memo1 = new QPlainTextEdit(this);
@@ -57,15 +60,41 @@ TFrmVlozDir::TFrmVlozDir(QWidget* parent) : QDialog(parent) {
     setFixedSize(500, 385);
 
     connect(dir, &DirectoryList::folderChanged, this, &TFrmVlozDir::dirChange);
+    connect(dir, &DirectoryList::folderChanged, this, &TFrmVlozDir::rememberFolder);
     connect(DriveComboBox1, &QComboBox::activated, this, &TFrmVlozDir::DriveComboBox1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The list starts where the process stands.
-    const QSignalBlocker quiet(dir);
-    dir->setFolder(QDir::currentPath());
+    // Starting the list moves nothing: only the user's moves change the current directory.
+    if (!dir->showFolder(startFolder()))
+        dir->showFolder(QDir::currentPath());
     m_folderOnVolume.insert(dir->volumeRoot(), dir->folder());
     selectDriveOf(dir->volumeRoot());
+}
+
+namespace {
+QSettings placeStore() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+                     QStringLiteral("Velmora"));
+}
+} // namespace
+
+QString TFrmVlozDir::startFolder() {
+    QSettings store = placeStore();
+    store.beginGroup(kSettingsGroup);
+    const QString last = store.value(kLastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void TFrmVlozDir::rememberFolder(const QString& folder) {
+    QSettings store = placeStore();
+    store.beginGroup(kSettingsGroup);
+    store.setValue(kLastFolderKey, folder);
 }
 
 QStringList TFrmVlozDir::insertedLines() const {

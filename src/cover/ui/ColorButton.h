@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 
 // The colour button of an editing row: a flat face in the colour of its text with the caption
-// "Barva textu". Under the pointer and while pressed it lights up in gold with a black caption.
+// "Barva textu", light on dark faces and black on light ones so it stays readable whatever the
+// colour. Under the pointer and while pressed it lights up in gold with a black caption.
 class ColorButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -19,6 +20,12 @@ public:
     void setFaceColor(qint32 color);
     // Lit: under the pointer or pressed.
     bool isLit() const { return isDown() || underMouse(); }
+    // The caption's colour as drawn now.
+    QColor captionColor() const;
+    // The caption's colour on a face of the stored colour `face`: black from a relative luminance
+    // of kLightFace up, the light caption colour below.
+    static QColor captionColorOn(qint32 face);
+    static constexpr double kLightFace = 0.3;
 
     QSize sizeHint() const override { return {72, 14}; }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolButton>
 
 #include "cover/ui/ColorButton.h"
@@ -301,9 +302,32 @@ bool EditingRows::eventFilter(QObject* watched, QEvent* event) {
 FrmEdit* EditingRows::openEditor(MemoTarget target) {
     m_editors.removeAll(nullptr);
     return openTextEditor(*m_commands, target, m_window, [this](FrmEdit* editor) {
+        placeApart(editor);
         m_editors.append(editor);
         emit editorOpened(editor);
     });
+}
+
+void EditingRows::placeApart(FrmEdit* editor) const {
+    // Every editor opens where the last one was left; one over another would hide it whole.
+    const auto taken = [this, editor](QPoint place) {
+        return std::any_of(m_editors.begin(), m_editors.end(), [&](const QPointer<FrmEdit>& open) {
+            return open && open != editor && open->isVisible() &&
+                   (open->pos() - place).manhattanLength() < kEditorOffset;
+        });
+    };
+    const QScreen* screen = editor->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QPoint place = editor->pos();
+    if (!taken(place))
+        return;
+    for (int tries = 0; tries < 64 && taken(place); ++tries) {
+        place += QPoint(kEditorOffset, kEditorOffset);
+        // Back to the top left of the screen rather than off its edge.
+        if (area.isValid() && !area.contains(QRect(place, editor->size())))
+            place = area.topLeft();
+    }
+    editor->move(place);
 }
 
 EditingRows* installEditingRows(DesignSurface& surface, CoverSession& session, QWidget* window) {

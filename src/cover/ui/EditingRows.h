@@ -63,6 +63,9 @@ private:
         ColorButton* color = nullptr;
     };
     void build(DesignSurface& surface);
+    // Moves a new editor off the place of an open one.
+    void placeApart(FrmEdit* editor) const;
+    static constexpr int kEditorOffset = 28;
     void showEditField(int index, const QString& text);
 
     CoverSession& m_session;

@@ -151,8 +151,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QPlainTextEdit::focusOutEvent(event);
         // Leaving the text ends its typing step.
-        if (!m_editor.m_destroying)
-            m_editor.m_commands.session().endMergedStep();
+        m_editor.m_commands.session().endMergedStep();
     }
 
 private:
@@ -179,6 +178,7 @@ FrmEdit::FrmEdit(TextCommands& commands, MemoTarget target, QWidget* parent)
     rebuildParagraphs();
     connect(m_text->document(), &QTextDocument::contentsChange, this, &FrmEdit::followContents);
     connect(m_text, &QPlainTextEdit::textChanged, this, &FrmEdit::TextChange);
+    connect(&commands.session(), &CoverSession::documentChanged, this, &FrmEdit::followMemo);
 
     m_bottomBar = new QWidget(this);
     for (const BarButton& entry : kBarButtons) {
@@ -219,10 +219,12 @@ FrmEdit::FrmEdit(TextCommands& commands, MemoTarget target, QWidget* parent)
 }
 
 FrmEdit::~FrmEdit() {
-    // The window hides on its way out; that is no edit, and the cover may be gone by then.
-    m_destroying = true;
+    // The window hides on its way out; that is no edit, and the cover may be gone by then. The
+    // text area goes first, while the editor it reports to still exists.
     m_text->document()->disconnect(this);
     m_text->disconnect(this);
+    delete m_text;
+    m_text = nullptr;
 }
 
 QPlainTextEdit* FrmEdit::textArea() const {
@@ -279,7 +281,100 @@ void FrmEdit::alignTarget(Alignment alignment) {
 void FrmEdit::TextChange() {
     if (m_loading || m_compoundChange)
         return;
-    m_commands.setMemoLines(m_target, editorLines(), m_mergeKey);
+    m_memoLines = editorLines();
+    m_commands.setMemoLines(m_target, m_memoLines, m_mergeKey);
+}
+
+void FrmEdit::followMemo() {
+    if (!m_shownOnce || m_loading || m_compoundChange)
+        return;
+    const QStringList& lines = m_commands.memo(m_target).lines;
+    // Cheap while in step: the memo holds the very lines the editor gave it.
+    if (lines == m_memoLines) {
+        m_memoLines = lines;
+        return;
+    }
+    const QStringList shown = editorLines();
+    if (lines == shown) {
+        m_memoLines = lines;
+        return;
+    }
+
+    // Lines both texts begin and end with keep their paragraphs (and soft breaks) as they are.
+    const qsizetype common = std::min(shown.size(), lines.size());
+    qsizetype head = 0;
+    while (head < common && shown[head] == lines[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail] == lines[lines.size() - 1 - tail])
+        ++tail;
+    // The paragraph each shown line starts at, then where the text after the last line starts:
+    // a final empty paragraph (no line of the memo) or the end.
+    QList<qsizetype> lineStart;
+    for (qsizetype i = 0; i < m_paragraphs.size(); ++i) {
+        if (i == 0 || !m_continues[i])
+            lineStart.append(i);
+    }
+    if (lineStart.size() == shown.size())
+        lineStart.append(m_paragraphs.size());
+    if (lineStart.size() != shown.size() + 1) {
+        loadLines(lines);
+        return;
+    }
+    const qsizetype from = lineStart[head];
+    const qsizetype to = lineStart[shown.size() - tail];
+
+    QStringList paragraphs = m_paragraphs.mid(0, from);
+    QList<bool> continues = m_continues.mid(0, from);
+    for (qsizetype i = head; i < lines.size() - tail; ++i) {
+        for (const QString& paragraph : paragraphsOf(lines[i])) {
+            const QStringList pieces = piecesOf(paragraph);
+            for (qsizetype j = 0; j < pieces.size(); ++j) {
+                paragraphs.append(pieces[j]);
+                continues.append(j > 0);
+            }
+        }
+    }
+    // An empty editor's one empty paragraph gives way to the text.
+    if (!shown.isEmpty() || lines.isEmpty()) {
+        paragraphs += m_paragraphs.mid(to);
+        continues += m_continues.mid(to);
+    }
+    if (paragraphs.isEmpty()) {
+        paragraphs.append(QString());
+        continues.append(false);
+    }
+
+    // One edit of the characters that differ: the cursors before it stay, those after it move
+    // with the text.
+    const QString before = m_paragraphs.join(QLatin1Char('\n'));
+    const QString after = paragraphs.join(QLatin1Char('\n'));
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    m_loading = true;
+    QTextCursor edit(m_text->document());
+    edit.setPosition(int(start));
+    edit.setPosition(int(before.size() - end), QTextCursor::KeepAnchor);
+    edit.insertText(after.mid(start, after.size() - end - start));
+    m_loading = false;
+    // The editor's own history knows nothing of this change; undoing past it would undo it.
+    m_text->document()->clearUndoRedoStacks();
+
+    if (m_text->document()->blockCount() == paragraphs.size()) {
+        m_paragraphs = paragraphs;
+        m_continues = continues;
+        m_softBreaks = continues.count(true);
+    } else {
+        rebuildParagraphs();
+    }
+    if (m_softBreaks > 0)
+        m_text->setUndoRedoEnabled(false);
+    m_memoLines = lines;
 }
 
 void FrmEdit::rebuildParagraphs() {

@@ -19,6 +19,10 @@ class QToolButton;
 // joined by soft breaks: they are not line breaks of the memo, a copy leaves them out, and Backspace
 // and Delete pass over them. While soft breaks exist the editor keeps no undo history of its own
 // (its undo would bring them back as line breaks); the cover's undo still covers the changes.
+//
+// Several editors may be open on one memo: each shows the memo's current text, so a change made
+// in one (or anywhere else) appears in the others at once, their cursors kept in the text around
+// it. Such a change is not the editor's own, so it clears the editor's own undo history.
 class FrmEdit : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +63,8 @@ private:
     friend class TextArea;
 
     void TextChange();
+    // Shows the memo's text when it no longer is the editor's, changing only what differs.
+    void followMemo();
     void followContents(int position, int charsRemoved, int charsAdded);
     void rebuildParagraphs();
     // Shows memo lines, long ones split by soft breaks.
@@ -73,12 +79,15 @@ private:
 
     TextCommands& m_commands;
     MemoTarget m_target;
+    // Owned here rather than left to the window's children, so that it goes before the rest of
+    // the editor: the window's last focus change must not reach it once the editor is gone.
     TextArea* m_text = nullptr;
     QWidget* m_bottomBar = nullptr;
     int m_charset = 238;
     int m_fontSize = 8;
     bool m_shownOnce = false;
-    bool m_destroying = false;
+    // The memo lines the editor last gave or took; shares its data with the memo while in step.
+    QStringList m_memoLines;
     // The text area's paragraphs, kept in step change by change so that a keystroke in a long
     // text does not read the whole text again, and for each whether it continues the line of
     // the one before (a soft break).

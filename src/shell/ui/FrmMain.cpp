@@ -26,8 +26,10 @@
 #include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
+#include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
 #include "shell/LayoutCommands.h"
+#include "shell/PrintCommands.h"
 #include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
 #include "shell/ui/ShellResources.h"
@@ -35,7 +37,8 @@
 namespace {
 
 // Items without a handler here are connected by the commands that own them: the layout and
-// view commands (LayoutCommands::install) and the placement (installPlacement).
+// view commands (LayoutCommands::install), the placement (installPlacement), printing
+// (PrintCommands::install), the driver settings and the support mail (PrinterCommands::install).
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -63,7 +66,7 @@ const MenuItemSpec kSoubor1Items[] = {
     {&TFrmMain::Uloitjako1, "Uloitjako1", "Uložit j&ako", 0, "Uložit soubor jako...", &TFrmMain::SaveAsClick},
     kSeparator,
     {&TFrmMain::Nhled4, "Nhled4", "Ná&hled", 0, "Náhled před tiskem", &TFrmMain::ViewClick},
-    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", &TFrmMain::TiskClick},
+    {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", nullptr},
     kSeparator,
     {&TFrmMain::Konec1, "Konec1", "&Konec", (Qt::ALT | Qt::Key_X).toCombined(), "Zavřít program",
      &TFrmMain::Konec1Click},
@@ -178,14 +181,14 @@ const MenuItemSpec kablony1Items[] = {
 
 const MenuItemSpec kNastaven1Items[] = {
     {&TFrmMain::Nastaven2, "Nastaven2", "&Nastavení ovladače tisku", 0, "Nastavení ovladače pro tisk",
-     &TFrmMain::Nastaven2Click},
+     nullptr},
 };
 
 const MenuItemSpec kInformace1Items[] = {
     {&TFrmMain::Npovda1, "Npovda1", "&Nápověda", 0, "", &TFrmMain::Npovda1Click},
     {&TFrmMain::Oprogramu1, "Oprogramu1", "&O programu", 0, "Informace o programu", &TFrmMain::InfoClick},
     {&TFrmMain::Odeslatinformaceochyb1, "Odeslatinformaceochyb1", "&Informovat o chybě", 0,
-     "Informovat programátory o chybě v programu", &TFrmMain::Odeslatinformaceochyb1Click},
+     "Informovat programátory o chybě v programu", nullptr},
 };
 
 const MenuSpec kMenus[] = {
@@ -228,7 +231,7 @@ const ToolButtonSpec kToolButtons[] = {
     {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template",
      &TFrmMain::PredlohaClick},
     {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", &TFrmMain::ViewClick},
-    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", &TFrmMain::TiskClick},
+    {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", nullptr},
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",
      "barcode", &TFrmMain::CrKodClick},
     {324, &TFrmMain::Komplet, "Komplet", "Komplet",
@@ -300,6 +303,8 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
     LayoutCommands::install(*this, m_session);
+    PrintCommands::install(*this, m_session);
+    PrinterCommands::install(*this, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
@@ -647,10 +652,9 @@ void TFrmMain::InfoClick() {
 
 // ---- Commands that arrive with their features
 
-// Not built yet: printing and preview, the picture commands, the barcode number, the disc label,
-// the print driver settings and the support mail. The menu items are there and do nothing.
+// Not built yet: the preview, the picture commands, the barcode number, the disc label.
+// The menu items are there and do nothing.
 void TFrmMain::ViewClick() {}
-void TFrmMain::TiskClick() {}
 void TFrmMain::ClrTxtClick() {
     m_editingRows->ClrTxtClick();
 }
@@ -675,6 +679,4 @@ void TFrmMain::Pesunout1Click() {
 }
 
 void TFrmMain::TisknaCD1Click() {}
-void TFrmMain::Nastaven2Click() {}
-void TFrmMain::Odeslatinformaceochyb1Click() {}
 void TFrmMain::PredlohaClick() {}

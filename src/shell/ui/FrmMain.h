@@ -96,7 +96,6 @@ public:
     void InfoClick();
     // Commands that arrive with their features; until then their items are present and idle.
     void ViewClick();
-    void TiskClick();
     void ClrTxtClick();
     void ImgMainClick();
     void dn1Click();
@@ -114,8 +113,6 @@ public:
     void Nastavit1Click();
     void Pesunout1Click();
     void TisknaCD1Click();
-    void Nastaven2Click();
-    void Odeslatinformaceochyb1Click();
     void PredlohaClick();
 
 signals:

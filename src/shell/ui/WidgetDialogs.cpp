@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 #include "contents/ui/FrmMaska.h"
 #include "cover/TextFont.h"
+#include "cover/ui/TextFontDialog.h"
+#include "print/ui/PrinterJob.h"
 #include "shell/ui/DotazFrm.h"
 #include "shell/ui/DotazFrm2.h"
 
@@ -78,11 +80,7 @@ QString WidgetDialogs::saveFile(const FileRequest& request) {
 }
 
 std::optional<TextFont> WidgetDialogs::chooseFont(const TextFont& initial) {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial.toQFont(), window());
-    if (!chosen)
-        return std::nullopt;
-    return TextFont::fromQFont(font, initial.color, initial.charset);
+    return TextFontDialog::chooseFont(initial, window());
 }
 
 std::optional<qint32> WidgetDialogs::chooseColor(qint32 initial) {
@@ -98,4 +96,14 @@ QString WidgetDialogs::chooseFolder(const QString& title, const QString& initial
 
 QString WidgetDialogs::askFileMask() {
     return TFrmMaska::askFileMask(window());
+}
+
+std::unique_ptr<PrintJob> WidgetDialogs::choosePrinter() {
+    auto job = std::make_unique<PrinterJob>();
+    QPrintDialog dialog(&job->printer(), window());
+    // The printer and the number of copies; one page, so no page range.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return job;
 }

@@ -6,8 +6,8 @@
 
 #include "base/UserDialogs.h"
 
-// The dialogs the user sees: the program's own questions, message boxes and the desktop's file,
-// font, colour and folder dialogs.
+// The dialogs the user sees: the program's own questions and font dialog, message boxes and the
+// desktop's file, colour, folder and print dialogs.
 class WidgetDialogs : public UserDialogs {
 public:
     // The caption of message boxes: the application title.
@@ -26,6 +26,7 @@ public:
     std::optional<qint32> chooseColor(qint32 initial) override;
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
+    std::unique_ptr<PrintJob> choosePrinter() override;
 
     // "Description|*.a;*.b|..." as the program describes its file types, turned into the name
     // filters of a file dialog: "Description (*.a *.b)". "*.*" means every file.

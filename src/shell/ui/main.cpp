@@ -9,6 +9,7 @@
 
 #include "shell/CommandLine.h"
 #include "shell/FileAssociation.h"
+#include "shell/HeadlessExport.h"
 #include "shell/StartDirectory.h"
 #include "shell/ui/FrmMain.h"
 #include "shell/ui/ShellResources.h"
@@ -16,6 +17,9 @@
 #include "shell/ui/WindowCreation.h"
 
 int main(int argc, char** argv) {
+    // --help and the file exports need no window system.
+    if (const std::optional<int> status = HeadlessExport::runFromCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     // Qt's own dialogs (files, fonts, colours) speak Czech like the rest of the program.
     QTranslator qtTexts;

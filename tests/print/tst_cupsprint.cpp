@@ -1,0 +1,158 @@
+#include <QApplication>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "persist/UserSettings.h"
+#include "print/ui/PrinterJob.h"
+#include "shell/CoverSession.h"
+#include "shell/PrintCommands.h"
+#include "support/CupsTestQueue.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+
+using namespace Qt::StringLiterals;
+
+// The print command on a real CUPS queue: a private scheduler whose cups-pdf queue writes the
+// job as a PDF, which is then measured.
+namespace {
+QString tool(const char* name) {
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool isPrinted(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 254;
+}
+
+// The top-left corner of the front page's frame: the start of the first long dark row.
+QPoint frameCorner(const QImage& image, int length) {
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            if (run == length)
+                return QPoint(x - length + 1, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+int runThrough(const QImage& image, int x, int y, bool horizontal) {
+    if (!isPrinted(image, x, y))
+        return 0;
+    int first = horizontal ? x : y;
+    int last = first;
+    const auto at = [&](int v) { return horizontal ? isPrinted(image, v, y) : isPrinted(image, x, v); };
+    const int end = horizontal ? image.width() : image.height();
+    while (first > 0 && at(first - 1))
+        --first;
+    while (last + 1 < end && at(last + 1))
+        ++last;
+    return last - first + 1;
+}
+} // namespace
+
+class TestCupsPrint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultCoverOnOnePageAtTrueSize();
+
+private:
+    CupsTestQueue cups;
+    const QString queue = u"Ravelund_PDF"_s;
+};
+
+void TestCupsPrint::initTestCase() {
+    if (!cups.start())
+        QSKIP(qPrintable(u"no private CUPS scheduler: "_s + cups.failure()));
+    QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.failure()));
+}
+
+void TestCupsPrint::defaultCoverOnOnePageAtTrueSize() {
+    if (tool("pdfinfo").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils are not installed to measure the printed page");
+
+    // The program's own folder with the shipped files; the default project, whose spine gradient
+    // ends in light grey so that the strips show on white paper from end to end.
+    const QString start = QDir::current().filePath(QStringLiteral("start"));
+    QDir().mkpath(start);
+    TestEnvironment::seedStartDirectory(start);
+    QFile project(QDir(start).filePath(QStringLiteral("default.tbd")));
+    QVERIFY(project.open(QIODevice::ReadOnly));
+    QByteArray text = project.readAll();
+    project.close();
+    text.replace("LR-Grd-End=16777215", "LR-Grd-End=14737632");
+    QVERIFY(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    project.write(text);
+    project.close();
+    QDir::setCurrent(start);
+
+    ScriptedDialogs dialogs;
+    CoverSession session(dialogs);
+    session.startUp(QString());
+    UserSettings::writeInteger(QStringLiteral("Drv"), 2);
+    UserSettings::writeInteger(QStringLiteral("LogPx"), 0);
+    int resolution = 0;
+    dialogs.answerPrinter([&] {
+        auto job = std::make_unique<PrinterJob>(queue);
+        resolution = job->resolutionX();
+        return job;
+    });
+    PrintCommands(session).TiskClick();
+    QVERIFY(dialogs.allAnswered());
+    QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
+    QVERIFY(resolution > 0);
+
+    // cups-pdf writes the job's PDF when the queue has run it.
+    const QStringList pdfs = cups.waitForPdfs(queue, 1);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = pdfs.first();
+    const QString info = output(tool("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+
+    QProcess::execute(tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), pdf, QStringLiteral("tisk")});
+    QImageReader::setAllocationLimit(512);
+    const QImage page(QStringLiteral("tisk.pgm"));
+    QVERIFY(!page.isNull());
+    // The surface's top-left corner lies at the printable area's: find it by the front frame,
+    // whose top-left corner is the design pixel (51, 75), 318 and 468 at 600 dots per inch.
+    const QPoint corner = frameCorner(page, 2000);
+    QVERIFY(corner.x() >= 0);
+    const QPoint origin = corner - QPoint(318, 468);
+    qInfo("printable area at %d, %d (600 dpi)", origin.x(), origin.y());
+    struct Measure {
+        const char* what;
+        QPoint inside;
+        bool horizontal;
+        double millimetres;
+    };
+    const Measure measures[] = {
+        {"front picture width", {60, 350}, true, 121.4}, {"front picture height", {60, 350}, false, 120.7},
+        {"back picture width", {585, 870}, true, 137.1}, {"back picture height", {585, 870}, false, 117.7},
+        {"left strip width", {64, 620}, true, 6.4},      {"left strip height", {53, 620}, false, 117.7},
+        {"right strip width", {610, 620}, true, 6.4},    {"right strip height", {599, 620}, false, 117.7},
+    };
+    for (const Measure& m : measures) {
+        const double mm = runThrough(page, origin.x() + m.inside.x() * 600 / 96,
+                                     origin.y() + m.inside.y() * 600 / 96, m.horizontal) *
+                          25.4 / 600;
+        qInfo("%s: %.2f mm", m.what, mm);
+        QVERIFY2(std::abs(mm - m.millimetres) <= 0.2,
+                 qPrintable(QStringLiteral("%1: %2 mm").arg(QLatin1String(m.what)).arg(mm)));
+    }
+}
+
+RAVELUND_TEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
