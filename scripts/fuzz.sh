@@ -20,7 +20,7 @@ fi
 
 scripts/deps.sh
 command -v clang++ >/dev/null || { echo "clang is needed (apt-get install clang)" >&2; exit 1; }
-build=build-fuzz
+build="$PWD/build-fuzz"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELUND_FUZZ=ON >/dev/null
 cmake --build "$build" -j2 --target zastrel "${targets[@]/#/fuzz_}"
 

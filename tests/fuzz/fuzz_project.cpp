@@ -6,8 +6,6 @@
 #include "cover/TextFont.h"
 #include "shell/CoverSession.h"
 
-#include <QDir>
-
 namespace {
 
 // Answers every question with no and every dialog as cancelled.
@@ -33,7 +31,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"})
         qputenv(name, QFile::encodeName(home));
     FuzzSupport::startApplication(argc, argv);
-    QDir::setCurrent(home);
     return 0;
 }
 
