@@ -396,6 +396,24 @@ QSize Picture::size() const {
     return d ? d->size : QSize();
 }
 
+void Picture::forEachMemoryBlock(const std::function<void(const void*, qint64)>& visit) const {
+    if (!d)
+        return;
+    visit(d.get(), qint64(sizeof(Data)));
+    if (!d->encoded.isEmpty())
+        visit(d->encoded.constData(), d->encoded.size());
+    if (!d->image.isNull())
+        visit(d->image.constBits(), d->image.sizeInBytes());
+    // The vector form of a metafile takes about as much as the file it came from.
+    if (d->renderer)
+        visit(d->renderer.get(), d->encoded.size());
+    std::lock_guard lock(d->cacheMutex);
+    if (!d->keyed.isNull())
+        visit(d->keyed.constBits(), d->keyed.sizeInBytes());
+    for (const Data::ScaledCopy& copy : d->scaled)
+        visit(copy.image.constBits(), copy.image.sizeInBytes());
+}
+
 QImage Picture::image() const {
     if (!d)
         return {};

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,11 @@ public:
     bool save(const QString& path, QString* error = nullptr) const;
 
     bool operator==(const Picture& other) const { return d == other.d || encoded() == other.encoded(); }
+
+    // The memory the picture holds, block by block (encoded bytes, pixels, copies kept for
+    // drawing), each as its address and size. Copies of a picture, and pictures made from the same
+    // image, name the same addresses, so a caller can count shared memory once.
+    void forEachMemoryBlock(const std::function<void(const void* address, qint64 bytes)>& visit) const;
 
 private:
     struct Data;

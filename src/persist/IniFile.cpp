@@ -285,6 +285,10 @@ bool IniFile::rewriteEncodingKeys(const QString& value, EncodingKeys which) {
 }
 
 bool IniFile::save(QString* error) {
+    return writeFileAtomically(m_path, contentsToSave(), error);
+}
+
+QByteArray IniFile::contentsToSave() {
     // The marker goes into the first section with keys or a header.
     auto markerSection = [this]() -> QString {
         for (const Section& s : m_sections) {
@@ -311,6 +315,5 @@ bool IniFile::save(QString* error) {
         bytes = composeText().toUtf8();
         m_utf8 = true;
     }
-
-    return writeFileAtomically(m_path, bytes, error);
+    return bytes;
 }

@@ -50,6 +50,8 @@ public:
     // Writes the whole file beside the old one and renames it into place. On failure the old
     // file is untouched and `error` says why.
     bool save(QString* error = nullptr);
+    // The bytes save() writes, for a caller that replaces the file together with others.
+    QByteArray contentsToSave();
     // Encoding the file was read in or last written in: "windows-1250" or "UTF-8".
     QString encoding() const { return m_utf8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1250"); }
 

@@ -8,8 +8,8 @@
 #include "persist/IniFile.h"
 
 // The keys of a project file (section "SecCD") and the pieces of reading and writing them that
-// touch only the document. The commands that read and write whole projects, with their side
-// files, questions and picture options, live in CoverSession.
+// touch only the document. Reading and writing whole projects, with their side files, is
+// ProjectFile's; the commands with their questions are CoverSession's.
 namespace ProjectKeys {
 
 inline const QString kSection = QStringLiteral("SecCD");

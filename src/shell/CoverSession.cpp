@@ -4,21 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "cover/SpineStrip.h"
-#include "persist/AtomicFile.h"
-#include "persist/FileNames.h"
-#include "persist/IniFile.h"
-#include "persist/ProjectKeys.h"
-#include "persist/UserSettings.h"
 #include "base/UserDialogs.h"
+#include "cover/SpineStrip.h"
+#include "persist/FileNames.h"
+#include "persist/UserSettings.h"
+#include "shell/DialogFolders.h"
 
 namespace {
 const QString kNone = QStringLiteral("[none]");
-const QString kErrorType = QStringLiteral(".ERR");
-const QStringList kSlotProbes = {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".dib"),
-                                 QStringLiteral(".jpg"), QStringLiteral(".ico"), QStringLiteral(".emf"),
-                                 QStringLiteral(".wmf")};
-const QStringList kSpineProbes = kSlotProbes + QStringList{QStringLiteral(".jpeg")};
 
 // Keeps the current directory of a command: restored whatever way the command ends.
 class CurrentDirectoryGuard {
@@ -33,35 +26,6 @@ private:
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
-}
-
-PictureElement* slotElement(CoverDocument& doc, int slot) {
-    switch (slot) {
-    case 1:
-        return &doc.BckImg;
-    case 2:
-        return &doc.MainImg;
-    case 4:
-        return &doc.IM1;
-    case 5:
-        return &doc.IM2;
-    case 6:
-        return &doc.disc.IMG1;
-    default:
-        return nullptr;
-    }
-}
-
-const ImageSlotInfo& slotInfo(int slot) {
-    return kImageSlots[size_t(slot - 1)];
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QString reason;
-    if (writeFileAtomically(path, bytes, &reason))
-        return true;
-    *error = QStringLiteral("Nelze zapsat soubor %1: %2").arg(QDir::toNativeSeparators(path), reason);
-    return false;
 }
 } // namespace
 
@@ -110,18 +74,82 @@ void CoverSession::setCaption(const QString& caption) {
     Q_EMIT captionChanged(caption);
 }
 
+// ---- Edits and the history
+
+CoverSession::Edit::Edit(CoverSession& session, const QString& mergeKey) : m_session(session) {
+    if (session.m_editDepth++ > 0 || session.m_quietDepth > 0)
+        return;
+    m_recorded = session.m_history.record(session.m_doc, mergeKey);
+    if (m_recorded)
+        Q_EMIT session.undoStateChanged();
+}
+
+CoverSession::Edit::~Edit() {
+    // The edit that brings the depth back to nothing ends the whole edit, whichever began it.
+    const bool last = --m_session.m_editDepth == 0;
+    if (m_discarded) {
+        if (m_recorded) {
+            m_session.m_history.discardLatest();
+            Q_EMIT m_session.undoStateChanged();
+        }
+        return;
+    }
+    if (!last)
+        return;
+    m_session.FNoSave();
+    Q_EMIT m_session.documentChanged();
+}
+
+void CoverSession::restoreSnapshot(CoverDocument snapshot) {
+    // Going back changes the cover, not the page the user is looking at.
+    snapshot.takePageVisibilityFrom(m_doc);
+    const bool stripsShown = m_doc.spine.visible;
+    m_doc = std::move(snapshot);
+    if (m_doc.backFramesVisible) {
+        m_doc.applySpineRule(true);
+    } else {
+        m_doc.spine.visible = stripsShown;
+        m_doc.logo.itemsVisible = false;
+    }
+    // The edit fields show the texts they belong to again.
+    const auto texts = m_doc.singleLineTexts();
+    for (int i = 0; i < kEditFieldCount; ++i) {
+        QString& field = m_editFields[size_t(i)];
+        if (field != texts[size_t(i)]->text) {
+            field = texts[size_t(i)]->text;
+            Q_EMIT editFieldChanged(i, field);
+        }
+    }
+    FNoSave();
+    Q_EMIT documentChanged();
+    Q_EMIT undoStateChanged();
+}
+
+void CoverSession::undo() {
+    if (std::optional<CoverDocument> back = m_history.undo(m_doc))
+        restoreSnapshot(std::move(*back));
+}
+
+void CoverSession::redo() {
+    if (std::optional<CoverDocument> forth = m_history.redo(m_doc))
+        restoreSnapshot(std::move(*forth));
+}
+
+void CoverSession::clearUndoHistory() {
+    m_history.clear();
+    Q_EMIT undoStateChanged();
+}
+
 // ---- Edit fields and memos
 
 void CoverSession::setEditFieldText(int index, const QString& text) {
     QString& field = m_editFields[size_t(index)];
     if (field == text)
         return;
-    recordUndoStep(QStringLiteral("field %1").arg(index));
+    Edit edit(*this, QStringLiteral("field %1").arg(index));
     field = text;
-    FNoSave();
     m_doc.singleLineTexts()[size_t(index)]->text = text;
     Q_EMIT editFieldChanged(index, text);
-    Q_EMIT documentChanged();
 }
 
 void CoverSession::clearEditFields() {
@@ -136,14 +164,16 @@ void CoverSession::copyTextsToEditFields() {
 }
 
 void CoverSession::setMemoLines(TextElement CoverDocument::*memo, const QStringList& lines) {
+    const Edit edit(*this);
     (m_doc.*memo).lines = lines;
-    ChBL();
+    m_doc.bringMemoLabelsLevel();
 }
 
 void CoverSession::emptyMemos() {
+    const Edit edit(*this);
     m_doc.BTo.lines.clear();
     m_doc.BTit.lines.clear();
-    ChBL();
+    m_doc.bringMemoLabelsLevel();
 }
 
 // ---- Shared operations
@@ -165,192 +195,10 @@ void CoverSession::SetSpineImageSource(const QString& source) {
     m_doc.imageSources[2] = source;
 }
 
-// ---- Undo and redo
-
-namespace {
-constexpr size_t kUndoLimit = 200;
-}
-
-void CoverSession::recordUndoStep(const QString& mergeKey) {
-    if (m_quietDepth > 0)
-        return;
-    if (!mergeKey.isEmpty() && mergeKey == m_lastMergeKey && !m_undo.empty())
-        return;
-    m_lastMergeKey = mergeKey;
-    m_undo.push_back(m_doc);
-    if (m_undo.size() > kUndoLimit)
-        m_undo.erase(m_undo.begin());
-    m_redo.clear();
-    Q_EMIT undoStateChanged();
-}
-
-void CoverSession::restoreSnapshot(CoverDocument snapshot) {
-    // Going back changes the cover, not the page the user is looking at.
-    snapshot.takePageVisibilityFrom(m_doc);
-    const bool stripsShown = m_doc.spine.visible;
-    m_doc = std::move(snapshot);
-    if (m_doc.backFramesVisible) {
-        m_doc.applySpineRule(true);
-    } else {
-        m_doc.spine.visible = stripsShown;
-        m_doc.logo.itemsVisible = false;
-    }
-    m_lastMergeKey.clear();
-    {
-        // The edit fields show the texts they belong to again.
-        const auto texts = m_doc.singleLineTexts();
-        for (int i = 0; i < kEditFieldCount; ++i) {
-            QString& field = m_editFields[size_t(i)];
-            if (field != texts[size_t(i)]->text) {
-                field = texts[size_t(i)]->text;
-                Q_EMIT editFieldChanged(i, field);
-            }
-        }
-    }
-    FNoSave();
-    Q_EMIT documentChanged();
-    Q_EMIT undoStateChanged();
-}
-
-void CoverSession::stepHistory(std::vector<CoverDocument>& from, std::vector<CoverDocument>& to) {
-    if (from.empty())
-        return;
-    to.push_back(m_doc);
-    CoverDocument snapshot = std::move(from.back());
-    from.pop_back();
-    restoreSnapshot(std::move(snapshot));
-}
-
-void CoverSession::undo() {
-    stepHistory(m_undo, m_redo);
-}
-
-void CoverSession::redo() {
-    stepHistory(m_redo, m_undo);
-}
-
-void CoverSession::clearUndoHistory() {
-    m_undo.clear();
-    m_redo.clear();
-    m_lastMergeKey.clear();
-    Q_EMIT undoStateChanged();
-}
-
-// ---- Side files
-
-Picture CoverSession::decodeSideFile(const QString& sideFile, IniFile& ini, const QString& typeKey,
-                                     const QStringList& probes) {
-    QFile file(sideFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-
-    QString type = ini.readString(ProjectKeys::kSection, typeKey);
-    if (type == IniFile::kAbsentText) {
-        type = kErrorType;
-        ini.writeString(ProjectKeys::kSection, typeKey, type);
-        ini.save();
-    }
-    // The file is decoded as if it were named base name + type: the extension that results
-    // chooses the decoder (a type without a dot, such as "jpeg", leaves none: decode by content).
-    Picture picture = Picture::decode(bytes, QFileInfo(m_baseName + type).suffix());
-    if (!picture.isNull())
-        return picture;
-
-    // Probe every extension; the last one that decodes decides the picture and the stored type.
-    bool typeChanged = false;
-    for (const QString& extension : probes) {
-        Picture probed = Picture::decode(bytes, extension.mid(1));
-        if (probed.isNull())
-            continue;
-        picture = probed;
-        ini.writeString(ProjectKeys::kSection, typeKey, extension);
-        typeChanged = true;
-    }
-    if (typeChanged)
-        ini.save();
-    return picture;
-}
-
-void CoverSession::LoadSlotPicture(int slot) {
-    IniFile ini(m_projectFile);
-    PictureElement* element = slotElement(m_doc, slot);
-    if (!element)
-        return;
-    const QString cwd = QDir::currentPath();
-    const QString sideName = m_baseName + QLatin1String(slotInfo(slot).extension);
-    if (!existsIgnoringCase(cwd, sideName)) {
-        if (slot == 6) {
-            // A project without a disc picture of its own gets the default disc picture. When
-            // that is missing too, the disc picture stays as it is and reading goes on.
-            const QString fallback = findFileIgnoringCase(cwd, QStringLiteral("Default.im6"));
-            const Picture picture = Picture::decode(
-                [&] {
-                    QFile f(fallback);
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                }(),
-                QStringLiteral("bmp"));
-            if (!picture.isNull()) {
-                element->picture = picture;
-                element->rect = ElementRect{314, 102, 438, 438};
-            }
-        }
-        return;
-    }
-    const Picture picture = decodeSideFile(findFileIgnoringCase(cwd, sideName), ini,
-                                           QString::fromLatin1(slotInfo(slot).typeKey), kSlotProbes);
-    if (!picture.isNull())
-        element->picture = picture;
-}
-
-void CoverSession::readSpineSideFile(IniFile& ini) {
-    const QString name = UserSettings::readString(QStringLiteral("ImgLRName"));
-    const QString cwd = QDir::currentPath();
-    const QString sideName = name + QStringLiteral(".im3");
-    if (!existsIgnoringCase(cwd, sideName))
-        return;
-    const QString savedBase = m_baseName;
-    m_baseName = name; // the spine picture is decoded under the name it is kept by
-    const Picture picture =
-        decodeSideFile(findFileIgnoringCase(cwd, sideName), ini, QStringLiteral("Img3Type"), kSpineProbes);
-    m_baseName = savedBase;
-    if (!picture.isNull())
-        m_doc.spine.picture = picture;
-}
-
 // ---- Spine
 
 void CoverSession::setSpinePictureShown(bool shown) {
-    SpineTitle& spine = m_doc.spine;
-    if (!shown) {
-        spine.gradientShown = true;
-        spine.picture = Picture();
-        Q_EMIT documentChanged();
-        return;
-    }
-    spine.gradientShown = false;
-    const QString name = UserSettings::readString(QStringLiteral("ImgLRName"));
-    if (existsIgnoringCase(QDir::currentPath(), name + QStringLiteral(".im3"))) {
-        IniFile ini(m_projectFile);
-        readSpineSideFile(ini);
-    } else {
-        // A name without a picture extension (the marker "[none]", a bare base name) gives an
-        // empty picture without a message.
-        const QString suffix = QFileInfo(name).suffix().toLower();
-        static const QStringList pictureSuffixes = {QStringLiteral("bmp"),  QStringLiteral("jpg"),
-                                                    QStringLiteral("jpeg"), QStringLiteral("ico"),
-                                                    QStringLiteral("emf"),  QStringLiteral("wmf")};
-        if (pictureSuffixes.contains(suffix)) {
-            QString error;
-            const Picture picture = Picture::load(name, &error);
-            if (picture.isNull())
-                m_dialogs.error(error);
-            else
-                spine.picture = picture;
-        } else {
-            spine.picture = Picture();
-        }
-    }
+    show(ProjectFile::showSpinePicture(m_doc, projectLocation(), shown));
     Q_EMIT documentChanged();
 }
 
@@ -372,10 +220,8 @@ void CoverSession::applySpineRule(bool fullForm) {
 // ---- Picture options
 
 void CoverSession::toggleOption(bool PictureOptions::*option) {
-    recordUndoStep();
+    const Edit edit(*this);
     m_doc.options.*option = !(m_doc.options.*option);
-    FNoSave();
-    Q_EMIT documentChanged();
 }
 
 void CoverSession::toggleOwnSize(int side) {
@@ -387,226 +233,62 @@ void CoverSession::toggleTransparency(int side) {
 }
 
 void CoverSession::toggleBlackAndWhite(int side) {
-    recordUndoStep();
-    bool& option = side == 1 ? m_doc.options.GrCl1 : m_doc.options.GrCl2;
-    PictureElement& background = side == 1 ? m_doc.MainImg : m_doc.BckImg;
-    const int slot = side == 1 ? 2 : 1;
-    if (option) {
-        // Converted already: bring the picture back from the project's side file.
-        LoadSlotPicture(slot);
-        option = false;
-        FNoSave();
-        Q_EMIT documentChanged();
-        return;
-    }
-    QString error;
-    const Picture grey = convertToGrey(background.picture, &error);
-    if (grey.isNull()) {
-        m_dialogs.information(error);
-        return;
-    }
-    background.picture = grey;
-    option = true;
-    FNoSave();
-    Q_EMIT documentChanged();
+    Edit edit(*this);
+    if (!show(ProjectFile::switchBlackAndWhite(m_doc, side, projectLocation())))
+        edit.discard(); // the picture did not convert: nothing changed
 }
 
 // ---- Project file
 
-void CoverSession::ReadProject(const QString& path) {
-    using namespace ProjectKeys;
-    const QuietEdits quiet(*this);
-    const CurrentDirectoryGuard directory;
-    const QString& S = kSection;
+ProjectFile::Location CoverSession::projectLocation() const {
+    return ProjectFile::Location(m_projectFile, QDir::currentPath(), m_baseName);
+}
 
-    setCaption(kProgramCaption + QStringLiteral(" - ") + fileNamePart(path));
-    m_baseName = projectBaseName(path);
-    m_projectFile = path;
-    IniFile ini(path);
-
-    for (int slot : {1, 2, 4, 5, 6}) {
-        LoadSlotPicture(slot);
+bool CoverSession::show(const ProjectFile::Outcome& outcome) {
+    for (const ProjectFile::Message& message : outcome.messages) {
+        if (message.kind == ProjectFile::Message::Kind::Information)
+            m_dialogs.information(message.text);
+        else
+            m_dialogs.error(message.text);
     }
-    ini.reload(); // the side-file reading may have recorded types
+    return outcome.ok;
+}
 
-    std::array<QString, 6> sources;
-    for (int slot : {2, 1, 4, 5, 6, 3}) {
-        QString type = ini.readString(S, QString::fromLatin1(slotInfo(slot).typeKey));
-        if (type == QLatin1String(".jpeg"))
-            type = QStringLiteral(".jpg");
-        sources[size_t(slot - 1)] = directory.path() + m_baseName + type;
+QString CoverSession::unreadable(const QString& path) {
+    QString reason;
+    if (!ProjectFile::completeInterruptedSave(path, &reason))
+        m_dialogs.error(QStringLiteral("Přerušené uložení projektu %1 nelze dokončit: %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
+    return ProjectFile::unreadableReason(path);
+}
+
+bool CoverSession::ReadProject(const QString& path) {
+    const ProjectFile::Location where(path, QDir::currentPath());
+    const bool read = show(ProjectFile::read(where, m_doc));
+    if (read) {
+        setCaption(kProgramCaption + QStringLiteral(" - ") + fileNamePart(path));
+        m_baseName = where.baseName;
+        m_projectFile = path;
     }
-    SetImageSources(sources);
-
-    UserSettings::writeString(QStringLiteral("ImgLR"), m_baseName);
-    UserSettings::writeString(QStringLiteral("ImgLRName"), m_baseName);
-
-    const bool version13 = ini.readString(S, kVersion) == kVersionValue;
-    if (version13 && ini.contains(S, QStringLiteral("MTht-CHr"))) {
-        for (const auto& [name, font] : charsetKeys(m_doc))
-            font->charset = ini.readInteger(S, QString::fromLatin1(name));
-    }
-
-    const std::array<std::pair<const char*, TextElement*>, 9> firstTexts{{
-        {"MTht", &m_doc.MTht},
-        {"MThn", &m_doc.MThn},
-        {"MTn", &m_doc.MTn},
-        {"MTdn", &m_doc.MTdn},
-        {"MTit", &m_doc.MTit},
-        {"MTdit", &m_doc.MTdit},
-        {"MTdt", &m_doc.MTdt},
-        {"BTht", &m_doc.BTht},
-        {"BTno", &m_doc.BTno},
-    }};
-    for (const auto& [prefix, text] : firstTexts)
-        readTextKeys(ini, QString::fromLatin1(prefix), *text);
-
-    const bool hasRectangles =
-        present(ini, QStringLiteral("1IHeight")) && present(ini, QStringLiteral("1Height"));
-    if (hasRectangles) {
-        readGeometry(ini, S, QStringLiteral("3B"), m_doc.BTo.rect);
-        readGeometry(ini, S, QStringLiteral("4B"), m_doc.BTit.rect);
-    }
-
-    readFontAndAlignment(ini, QStringLiteral("BTo"), m_doc.BTo);
-    setMemoLines(&CoverDocument::BTo, readMemoLines(ini, QStringLiteral("BTo")));
-    readFontAndAlignment(ini, QStringLiteral("BTit"), m_doc.BTit);
-    setMemoLines(&CoverDocument::BTit, readMemoLines(ini, QStringLiteral("BTit")));
-
-    readTextKeys(ini, QStringLiteral("BTdt"), m_doc.BTdt);
-
-    // Spine title. The picture display follows the opposite of the gradient flag.
-    SpineTitle& spine = m_doc.spine;
-    setSpinePictureShown(!ini.readBool(S, QStringLiteral("LR-Grd")));
-    spine.stretchPicture = ini.readBool(S, QStringLiteral("LR-ImgRoz"));
-    spine.text = readLongText(ini, QStringLiteral("LR-Txt"));
-    spine.firstColor = ini.readInteger(S, QStringLiteral("LR-Grd-Strt"));
-    spine.lastColor = ini.readInteger(S, QStringLiteral("LR-Grd-End"));
-    readFont(ini, QStringLiteral("LR"), spine.font);
-
-    // Spine logo.
-    SpineLogo& logo = m_doc.logo;
-    const int logoShown = ini.readInteger(S, QStringLiteral("CDTxt2"));
-    if (logoShown < 0)
-        setSpineLogoShown(false);
-    else if (logoShown == 1)
-        setSpineLogoShown(true);
-    const QString logoText = ini.readString(S, QStringLiteral("CDTxt2Txt"));
-    logo.text = logoText == IniFile::kAbsentText ? QString() : logoText;
-    if (present(ini, QStringLiteral("CDTxt2Line"))) {
-        logo.lineHeight = ini.readInteger(S, QStringLiteral("CDTxt2Line"));
-        logo.IMGL.height = logo.IMGR.height = logo.lineHeight;
-    }
-    if (present(ini, QStringLiteral("CDTxt2GrdCl1"))) {
-        logo.firstColor = ini.readInteger(S, QStringLiteral("CDTxt2GrdCl1"));
-        logo.lastColor = ini.readInteger(S, QStringLiteral("CDTxt2GrdCl2"));
-    }
-    const int placement = ini.readInteger(S, QStringLiteral("CDAlTxt"));
-    if (placement >= 0) {
-        readFont(ini, QStringLiteral("CDTxt2"), logo.font);
-        layOutSpineLogo();
-    }
-    if (placement < 0 || placement == 2)
-        spine.placement = SpinePlacement::Center;
-    else if (placement == 1)
-        spine.placement = SpinePlacement::Right;
-    else if (placement == 3)
-        spine.placement = SpinePlacement::Left;
-
-    if (present(ini, QStringLiteral("CDLeft"))) {
-        ElementRect& r = m_doc.disc.IMG1.rect;
-        r.left = ini.readInteger(S, QStringLiteral("CDLeft"));
-        r.height = ini.readInteger(S, QStringLiteral("CDHeight"));
-        r.top = ini.readInteger(S, QStringLiteral("CDTop"));
-        r.width = ini.readInteger(S, QStringLiteral("CDWidth"));
-    }
-
-    if (hasRectangles) {
-        readGeometry(ini, S, QStringLiteral("1I"), m_doc.IM1.rect);
-        readGeometry(ini, S, QStringLiteral("2I"), m_doc.IM2.rect);
-        const auto front = m_doc.frontTexts();
-        for (size_t i = 0; i < front.size(); ++i)
-            readGeometry(ini, S, QString::number(i + 1), front[i]->rect);
-        const std::array<ElementRect*, 6> back{&m_doc.BTht.rect, &m_doc.BTno.rect, &m_doc.BTo.rect,
-                                               &m_doc.BTit.rect, &m_doc.BTdt.rect, &m_doc.BckImg.rect};
-        for (size_t i = 0; i < back.size(); ++i)
-            readGeometry(ini, S, QString::number(i + 1) + QLatin1Char('B'), *back[i]);
-
-        if (ini.readBool(S, QStringLiteral("TrCl1")) && !m_doc.options.TrCl1)
-            toggleTransparency(1);
-        if (ini.readBool(S, QStringLiteral("TrCl2")) && !m_doc.options.TrCl2)
-            toggleTransparency(2);
-        if (ini.readBool(S, QStringLiteral("GrCl1")))
-            toggleBlackAndWhite(1);
-        if (ini.readBool(S, QStringLiteral("GrCl2")))
-            toggleBlackAndWhite(2);
-        m_doc.options.OrIm1 = ini.readBool(S, QStringLiteral("OrIm1"));
-        m_doc.options.OrIm2 = ini.readBool(S, QStringLiteral("OrIm2"));
-
-        if (version13) {
-            for (int i = 0; i < 4; ++i) {
-                TextElement& text = m_doc.disc.texts[size_t(i)];
-                const QString prefix = QStringLiteral("TXT%1").arg(i + 1);
-                readTextKeys(ini, prefix, text);
-                text.rect.left = ini.readInteger(S, prefix + QStringLiteral("-Left"));
-                text.rect.top = ini.readInteger(S, prefix + QStringLiteral("-Top"));
-                text.rect.height = ini.readInteger(S, prefix + QStringLiteral("-Height"));
-                text.rect.width = ini.readInteger(S, prefix + QStringLiteral("-Width"));
-            }
-        }
-    }
-
-    if (ini.readString(S, kVersion2) == kVersion2Value) {
-        m_doc.CK.number = ini.readString(S, QStringLiteral("CKText"));
-        m_doc.CK.rect.left = ini.readInteger(S, QStringLiteral("CK-Left"));
-        m_doc.CK.rect.top = ini.readInteger(S, QStringLiteral("CK-Top"));
-        m_doc.CK.rect.height = ini.readInteger(S, QStringLiteral("CK-Height"));
-        m_doc.CK.rect.width = ini.readInteger(S, QStringLiteral("CK-Width"));
-        m_doc.CK.visible = ini.readBool(S, QStringLiteral("CK-Visible"));
-    }
-
     ChBL();
+    return read;
 }
 
 bool CoverSession::WriteProject(const QString& path) {
-    setCaption(kProgramCaption + QStringLiteral(" - ") + fileNamePart(path));
-    m_baseName = projectBaseName(path);
-    m_projectFile = path;
     m_lastWriteFailed = true;
-
-    IniFile ini(path);
-    ProjectKeys::writeAll(ini, m_doc);
-    if (!ini.save()) {
-        m_dialogs.error(QStringLiteral("Unable to write to ") + path);
+    const ProjectFile::Location where(path, QDir::currentPath());
+    if (!show(ProjectFile::write(where, m_doc)))
         return false;
-    }
-
-    const QDir here(QDir::currentPath());
-    QString error;
-    for (int slot : {1, 2, 4, 5, 6}) {
-        const Picture& picture = slotElement(m_doc, slot)->picture;
-        if (picture.isNull())
-            continue;
-        if (!writeBytes(here.filePath(m_baseName + QLatin1String(slotInfo(slot).extension)),
-                        picture.encoded(), &error)) {
-            m_dialogs.error(error);
-            return false;
-        }
-    }
-
-    const QString spineSide = here.filePath(m_baseName + QStringLiteral(".im3"));
-    if (m_doc.spine.gradientShown) {
-        // The spine picture is not shown, but the one chosen in this run is kept with the project.
-        if (UserSettings::readString(QStringLiteral("ImgLRName")) != kNone && !QFileInfo::exists(spineSide))
-            QFile::copy(UserSettings::readString(QStringLiteral("ImgLR")), spineSide);
-    } else if (!m_doc.spine.picture.isNull()) {
-        if (!writeBytes(spineSide, m_doc.spine.picture.encoded(), &error)) {
-            m_dialogs.error(error);
-            return false;
-        }
-    }
+    // Only a project that was written is the one the window names.
+    setCaption(kProgramCaption + QStringLiteral(" - ") + fileNamePart(path));
+    m_baseName = where.baseName;
+    m_projectFile = path;
     m_lastWriteFailed = false;
     return true;
+}
+
+void CoverSession::LoadSlotPicture(int slot) {
+    show(ProjectFile::loadSlotPicture(projectLocation(), slot, m_doc));
 }
 
 bool CoverSession::writeWithBlackAndWhiteHandling(const QString& path) {
@@ -634,14 +316,18 @@ bool CoverSession::writeWithBlackAndWhiteHandling(const QString& path) {
 
 // ---- Commands
 
-QString CoverSession::askSavePath(const QString& directory) {
+QString CoverSession::askSavePath() {
     UserDialogs::FileRequest request;
     request.title = QStringLiteral("Uložit projekt...");
     request.filter = kProjectFilter;
-    request.directory = directory;
+    request.directory = DialogFolders::folderFor(DialogFolders::Kind::Project, currentProjectFile());
     request.defaultSuffix = QStringLiteral("tbp");
     request.selectedFile = m_savePath;
-    return m_dialogs.saveFile(request);
+    const QString chosen = m_dialogs.saveFile(request);
+    if (chosen.isEmpty())
+        return chosen;
+    DialogFolders::remember(DialogFolders::Kind::Project, chosen);
+    return QFileInfo(chosen).absoluteFilePath();
 }
 
 bool CoverSession::mayOverwrite() {
@@ -664,24 +350,22 @@ bool CoverSession::save() {
         return written;
     }
 
-    const QString chosen = askSavePath(directory.path());
+    const QString path = askSavePath();
     bool written = false;
-    if (chosen.isEmpty()) {
+    if (path.isEmpty()) {
         m_saveCancelled = true;
     } else {
         m_saveCancelled = false;
-        const QString path = QFileInfo(chosen).absoluteFilePath();
-        m_savePath = path;
-        QDir::setCurrent(folderOf(path));
-        if (!QFileInfo::exists(path)) {
-            m_named = true;
+        if (!QFileInfo::exists(path) || mayOverwrite()) {
+            QDir::setCurrent(folderOf(path));
             written = writeWithBlackAndWhiteHandling(path);
-        } else if (mayOverwrite()) {
-            written = writeWithBlackAndWhiteHandling(path);
-            m_named = true;
         }
-        if (written)
+        // The name is the project's once it has been written under it.
+        if (written) {
+            m_savePath = path;
+            m_named = true;
             setModified(false);
+        }
     }
     QDir::setCurrent(directory.path());
     ChBL();
@@ -691,17 +375,13 @@ bool CoverSession::save() {
 void CoverSession::saveAs() {
     const CurrentDirectoryGuard directory;
     m_lastWriteFailed = false;
-    const QString chosen = askSavePath(directory.path());
-    if (!chosen.isEmpty()) {
-        const QString path = QFileInfo(chosen).absoluteFilePath();
-        const bool go = !QFileInfo::exists(path) || mayOverwrite();
-        if (go) {
+    const QString path = askSavePath();
+    if (!path.isEmpty() && (!QFileInfo::exists(path) || mayOverwrite())) {
+        QDir::setCurrent(folderOf(path));
+        if (writeWithBlackAndWhiteHandling(path)) {
             m_savePath = path;
-            QDir::setCurrent(folderOf(path));
-            if (writeWithBlackAndWhiteHandling(path)) {
-                setModified(false);
-                m_named = true;
-            }
+            m_named = true;
+            setModified(false);
         }
     }
     QDir::setCurrent(directory.path());
@@ -775,26 +455,33 @@ void CoverSession::openProject() {
     UserDialogs::FileRequest request;
     request.title = QStringLiteral("Otevřít projekt...");
     request.filter = kProjectFilter;
-    request.directory = directory.path();
+    request.directory = DialogFolders::folderFor(DialogFolders::Kind::Project, currentProjectFile());
     request.defaultSuffix = QStringLiteral("tbp");
     const QString chosen = m_dialogs.openFile(request);
     if (!chosen.isEmpty()) {
-        const QuietEdits quiet(*this);
+        DialogFolders::remember(DialogFolders::Kind::Project, chosen);
         const QString path = QFileInfo(chosen).absoluteFilePath();
-        // The options are cleared for the new project only once one is chosen, so a cancelled
-        // Open leaves the current cover exactly as it was.
-        m_doc.options.GrCl1 = m_doc.options.GrCl2 = false;
-        m_doc.options.OrIm1 = m_doc.options.OrIm2 = false;
-        clearEditFields();
-        emptyMemos();
-        QDir::setCurrent(folderOf(path));
-        m_openPath = path;
-        ReadProject(path);
-        m_savePath = m_openPath;
-        copyTextsToEditFields();
-        m_named = true;
-        setModified(false);
-        clearUndoHistory();
+        // A project that cannot be read leaves the current one exactly as it was.
+        const QString why = unreadable(path);
+        if (!why.isEmpty()) {
+            m_dialogs.error(why);
+        } else {
+            const QuietEdits quiet(*this);
+            // The options are cleared for the new project only once one is chosen, so a cancelled
+            // Open leaves the current cover exactly as it was.
+            m_doc.options.GrCl1 = m_doc.options.GrCl2 = false;
+            m_doc.options.OrIm1 = m_doc.options.OrIm2 = false;
+            clearEditFields();
+            emptyMemos();
+            QDir::setCurrent(folderOf(path));
+            m_openPath = path;
+            ReadProject(path);
+            m_savePath = m_openPath;
+            copyTextsToEditFields();
+            m_named = true;
+            setModified(false);
+            clearUndoHistory();
+        }
     }
     QDir::setCurrent(directory.path());
     applySpineRule(false);
@@ -810,22 +497,27 @@ void CoverSession::startUp(const QString& commandLinePath) {
 
     if (!commandLinePath.isEmpty()) {
         const QString path = QFileInfo(commandLinePath).absoluteFilePath();
-        m_openPath = path;
-        clearEditFields();
-        emptyMemos();
-        {
-            // The side files lie beside the project, as when it is opened from the menu.
-            const CurrentDirectoryGuard directory;
-            QDir::setCurrent(folderOf(path));
-            ReadProject(path);
+        // A project that cannot be read is reported; the program goes on with the default one.
+        const QString why = unreadable(path);
+        if (why.isEmpty()) {
+            m_openPath = path;
+            clearEditFields();
+            emptyMemos();
+            {
+                // The side files lie beside the project, as when it is opened from the menu.
+                const CurrentDirectoryGuard directory;
+                QDir::setCurrent(folderOf(path));
+                ReadProject(path);
+            }
+            m_savePath = m_openPath;
+            copyTextsToEditFields();
+            m_named = true;
+            setModified(false);
+            applySpineRule(false);
+            clearUndoHistory();
+            return;
         }
-        m_savePath = m_openPath;
-        copyTextsToEditFields();
-        m_named = true;
-        setModified(false);
-        applySpineRule(false);
-        clearUndoHistory();
-        return;
+        m_dialogs.error(why);
     }
 
     removeIgnoringCase(m_startDirectory, QStringLiteral("default.bmp"));

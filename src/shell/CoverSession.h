@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <utility>
 
 #include "cover/CoverDocument.h"
+#include "persist/ProjectFile.h"
+#include "shell/DocumentHistory.h"
 
-class IniFile;
 class UserDialogs;
 
 // The widget-free half of the main window: the cover document with the project it came from,
@@ -27,7 +29,8 @@ public:
 
     CoverDocument& document() { return m_doc; }
     const CoverDocument& document() const { return m_doc; }
-    // Call after changing the document directly, so the windows show it.
+    // Tells the windows to show the document again after a change that is not an edit (the
+    // views, a label followed during a drag). Edits tell them themselves.
     void notifyDocumentChanged();
 
     UserDialogs& dialogs() { return m_dialogs; }
@@ -43,7 +46,9 @@ public:
     // The project file last read or written.
     const QString& projectFilePath() const { return m_projectFile; }
 
-    // Sets the modified flag (both Save commands enabled).
+    // Sets the modified flag (both Save commands enabled) without changing the cover: for the
+    // commands that count as changes (the placement mode, a cancelled font dialog). Edits set it
+    // themselves.
     void FNoSave();
     void setModified(bool modified);
 
@@ -55,7 +60,7 @@ public:
     void clearEditFields();
     void copyTextsToEditFields();
 
-    // ---- Memos: every change brings their display labels level.
+    // ---- Memos: each change is an edit and brings their display labels level.
     void setMemoLines(TextElement CoverDocument::*memo, const QStringList& lines);
     void emptyMemos();
 
@@ -66,18 +71,26 @@ public:
     void SetDiscImageSource(const QString& source);
     void SetSpineImageSource(const QString& source);
 
-    // ---- Project file.
-    // Reads a project; side files are looked for in the current directory.
-    void ReadProject(const QString& path);
-    // Writes the project and its side files (into the current directory). False, with the user
-    // told why, when the project file or a side file could not be written.
+    // ---- Project file: thin wrappers over ProjectFile that show its messages and keep the
+    // session's flags. Side files are read from and written to the current directory.
+    // Reads a project. A file that cannot be read is reported and leaves everything as it was:
+    // false.
+    bool ReadProject(const QString& path);
+    // Writes the project and its side files. False, with the user told why, when they could not
+    // be written; the previous files are then whole and the session still names the project it
+    // named before.
     bool WriteProject(const QString& path);
     // Reads one slot's side file (1, 2, 4, 5 or 6) of the last project read or written.
     void LoadSlotPicture(int slot);
+    // The project last read or written, with the current directory as its side folder.
+    ProjectFile::Location projectLocation() const;
+    // The file of the current project for the file dialogs; empty while it has none of its own.
+    QString currentProjectFile() const { return m_named ? m_savePath : QString(); }
 
     // ---- Commands.
     // The start-up of the main window: settings reset, then the project named on the command line
-    // (already joined from the arguments) or the default project.
+    // (already joined from the arguments) or, when there is none or it cannot be read, the
+    // default project.
     void startUp(const QString& commandLinePath);
     void newProject();
     void openProject();
@@ -89,41 +102,60 @@ public:
     // The main window is being destroyed.
     void shutdown();
 
-    // ---- Undo and redo: snapshots of the document value.
-    // Call before changing the document. Consecutive steps with the same non-empty merge key
-    // (typing in one field, one drag) make one step until endMergedStep() or another step.
-    void recordUndoStep(const QString& mergeKey = QString());
-    void endMergedStep() { m_lastMergeKey.clear(); }
-    // One undo step for a command that changes the document through several of the operations
-    // above, each of which would otherwise record a step of its own.
-    class CompoundStep {
+    // ---- Editing. Every change of the document is one edit:
+    //
+    //     CoverSession::Edit edit(session);          // records the undo step
+    //     edit.document().MTht.text = text;          // changes the document
+    //                                                // end: modified flag set, windows told
+    //
+    // or session.edit([&](CoverDocument& d) { ... }). Consecutive edits with the same non-empty
+    // merge key (typing in one field, one drag) make one undo step until endMergedStep() or
+    // another step. Edits inside an edit belong to it: a command made of several operations is
+    // one step. While the session loads or writes a project, edits record no step.
+    class Edit {
     public:
-        explicit CompoundStep(CoverSession& session) : m_session(session) {
-            session.recordUndoStep();
-            ++session.m_quietDepth;
-        }
-        ~CompoundStep() { --m_session.m_quietDepth; }
-        CompoundStep(const CompoundStep&) = delete;
-        CompoundStep& operator=(const CompoundStep&) = delete;
+        explicit Edit(CoverSession& session, const QString& mergeKey = QString());
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+        CoverDocument& document() { return m_session.m_doc; }
+        // The edit changed nothing after all: its undo step is forgotten, and the modified flag
+        // and the windows are left alone.
+        void discard() { m_discarded = true; }
 
     private:
         CoverSession& m_session;
+        bool m_recorded = false;
+        bool m_discarded = false;
     };
-    bool canUndo() const { return !m_undo.empty(); }
-    bool canRedo() const { return !m_redo.empty(); }
+    // Several operations that make one undo step.
+    using CompoundStep = Edit;
+    template <class Change> void edit(Change&& change, const QString& mergeKey = QString()) {
+        Edit scope(*this, mergeKey);
+        std::forward<Change>(change)(m_doc);
+    }
+    void endMergedStep() { m_history.endMerge(); }
+
+    const DocumentHistory& history() const { return m_history; }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
     // Going back or forth is an edit like any other: it sets the modified flag.
     void undo();
     void redo();
     void clearUndoHistory();
 
-    // ---- Picture options the reader and the picture menus run.
+    // ---- Picture options the picture menus run; each is an edit.
     void toggleOwnSize(int side); // 1 front, 2 back
     void toggleTransparency(int side);
     void toggleBlackAndWhite(int side);
+
+    // ---- Spine operations. They change the document without being edits of their own: a
+    // command that uses them (the spine designer's) runs them inside an Edit.
     // Applies the spine rule: strips hidden when the back picture starts where the left strip
     // starts. The full form also shows or hides the logo items.
     void applySpineRule(bool fullForm);
-    // The spine strips show the gradient (true) or the spine picture (false).
+    // The spine strips show the gradient (false) or the spine picture (true).
     void setSpinePictureShown(bool shown);
     // Shows or hides the spine logo and lays the strips out anew.
     void setSpineLogoShown(bool shown);
@@ -144,14 +176,16 @@ private:
     void toggleOption(bool PictureOptions::*option);
     bool askToSaveFirst(); // false: the command stops
     // The save dialog of Save and Save As; empty when cancelled.
-    QString askSavePath(const QString& directory);
+    QString askSavePath();
     // The question before writing over an existing file.
     bool mayOverwrite();
     bool writeWithBlackAndWhiteHandling(const QString& path);
     bool saveBeforeLeaving();
-    void readSpineSideFile(IniFile& ini);
-    Picture decodeSideFile(const QString& path, IniFile& ini, const QString& typeKey,
-                           const QStringList& probes);
+    // Shows the messages of a project operation; true when it did its work.
+    bool show(const ProjectFile::Outcome& outcome);
+    // Why a project file cannot be read (an interrupted save of it finished first); empty if it can.
+    QString unreadable(const QString& path);
+    void restoreSnapshot(CoverDocument snapshot);
 
     UserDialogs& m_dialogs;
     CoverDocument m_doc;
@@ -167,12 +201,8 @@ private:
     QString m_projectFile;
     std::array<QString, kEditFieldCount> m_editFields;
 
-    void restoreSnapshot(CoverDocument snapshot);
-    // Moves one snapshot from one history to the document, the document to the other history.
-    void stepHistory(std::vector<CoverDocument>& from, std::vector<CoverDocument>& to);
-    std::vector<CoverDocument> m_undo;
-    std::vector<CoverDocument> m_redo;
-    QString m_lastMergeKey;
+    DocumentHistory m_history;
+    int m_editDepth = 0;
     // Loading and writing change the document through the same paths as editing; they are not
     // steps of their own.
     int m_quietDepth = 0;

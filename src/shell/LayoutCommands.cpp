@@ -1,14 +1,13 @@
 #include "shell/LayoutCommands.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaMethod>
 
+#include "base/UserDialogs.h"
 #include "persist/FileNames.h"
 #include "persist/LayoutFile.h"
 #include "shell/CoverSession.h"
-#include "base/UserDialogs.h"
+#include "shell/DialogFolders.h"
 
 namespace {
 // Notes the current directory and makes it current again however the command ends.
@@ -33,27 +32,6 @@ UserDialogs::FileRequest positionsRequest(const QString& title, const QString& d
     return request;
 }
 
-struct ItemCommand {
-    const char* item;
-    void (LayoutCommands::*command)();
-    const char* slot; // the command's normalised signature, for items known only by their signals
-};
-const ItemCommand kItemCommands[] = {
-    {"Otevtpozice1", &LayoutCommands::Otevtpozice1Click, "Otevtpozice1Click()"},
-    {"MSavePos", &LayoutCommands::MSavePosClick, "MSavePosClick()"},
-    {"Standartnpozice1", &LayoutCommands::Standartnpozice1Click, "Standartnpozice1Click()"},
-    {"Standartnpozice2", &LayoutCommands::Standartnpozice1Click, "Standartnpozice1Click()"},
-    {"ablona11", &LayoutCommands::ablona11Click, "ablona11Click()"},
-    {"ablona21", &LayoutCommands::ablona21Click, "ablona21Click()"},
-    {"ablona31", &LayoutCommands::ablona31Click, "ablona31Click()"},
-    {"ablona41", &LayoutCommands::ablona41Click, "ablona41Click()"},
-    {"ablona51", &LayoutCommands::ablona51Click, "ablona51Click()"},
-    {"InternetObal", &LayoutCommands::InternetObalClick, "InternetObalClick()"},
-    {"Komplet", &LayoutCommands::InternetObalClick, "InternetObalClick()"},
-    {"JenPredni", &LayoutCommands::JenPredniClick, "JenPredniClick()"},
-    {"JenZadni", &LayoutCommands::JenZadniClick, "JenZadniClick()"},
-    {"Obstrany1", &LayoutCommands::Obstrany1Click, "Obstrany1Click()"},
-};
 } // namespace
 
 QString LayoutCommands::templateFileName(int number) {
@@ -63,24 +41,27 @@ QString LayoutCommands::templateFileName(int number) {
 LayoutCommands::LayoutCommands(CoverSession& session, QObject* parent)
     : QObject(parent), m_session(session) {}
 
+std::vector<CommandItem> LayoutCommands::commandItems() {
+    return {
+        {"Otevtpozice1", [this] { Otevtpozice1Click(); }},
+        {"MSavePos", [this] { MSavePosClick(); }},
+        {"Standartnpozice1", [this] { Standartnpozice1Click(); }},
+        {"Standartnpozice2", [this] { Standartnpozice1Click(); }},
+        {"ablona11", [this] { ablona11Click(); }},
+        {"ablona21", [this] { ablona21Click(); }},
+        {"ablona31", [this] { ablona31Click(); }},
+        {"ablona41", [this] { ablona41Click(); }},
+        {"ablona51", [this] { ablona51Click(); }},
+        {"InternetObal", [this] { InternetObalClick(); }},
+        {"Komplet", [this] { InternetObalClick(); }},
+        {"JenPredni", [this] { JenPredniClick(); }},
+        {"JenZadni", [this] { JenZadniClick(); }},
+        {"Obstrany1", [this] { Obstrany1Click(); }},
+    };
+}
+
 LayoutCommands* LayoutCommands::install(QObject& window, CoverSession& session) {
-    auto* commands = new LayoutCommands(session, &window);
-    for (const ItemCommand& entry : kItemCommands) {
-        QObject* item = window.findChild<QObject*>(QString::fromLatin1(entry.item));
-        if (!item)
-            continue;
-        if (auto* action = qobject_cast<QAction*>(item)) {
-            connect(action, &QAction::triggered, commands, entry.command);
-            continue;
-        }
-        // A tool button: the core does not know the widget classes, only their signals.
-        const QMetaObject* itemMeta = item->metaObject();
-        const int clicked = itemMeta->indexOfSignal("clicked()");
-        const int command = commands->metaObject()->indexOfSlot(entry.slot);
-        if (clicked >= 0 && command >= 0)
-            connect(item, itemMeta->method(clicked), commands, commands->metaObject()->method(command));
-    }
-    return commands;
+    return installCommands<LayoutCommands>(window, session);
 }
 
 // ---- Layout files
@@ -88,9 +69,10 @@ LayoutCommands* LayoutCommands::install(QObject& window, CoverSession& session) 
 void LayoutCommands::MSavePosClick() {
     const NotedDirectory directory;
     const QString chosen = m_session.dialogs().saveFile(
-        positionsRequest(QStringLiteral("Uložit pozice oken"), directory.path(), m_saveDialogFile));
+        positionsRequest(QStringLiteral("Uložit pozice oken"), dialogFolder(), m_saveDialogFile));
     if (chosen.isEmpty())
         return;
+    DialogFolders::remember(DialogFolders::Kind::Layout, chosen);
     const QString path = QFileInfo(chosen).absoluteFilePath();
     if (QFileInfo::exists(path) &&
         m_session.dialogs().ShowDotaz(QStringLiteral("Soubor existuje!"),
@@ -110,10 +92,11 @@ void LayoutCommands::Otevtpozice1Click() {
     m_session.FNoSave();
     const NotedDirectory directory;
     const QString chosen = m_session.dialogs().openFile(
-        positionsRequest(QStringLiteral("Otevřít pozici oken"), directory.path(), m_openDialogFile));
+        positionsRequest(QStringLiteral("Otevřít pozici oken"), dialogFolder(), m_openDialogFile));
     if (!chosen.isEmpty()) {
+        DialogFolders::remember(DialogFolders::Kind::Layout, chosen);
         const QString path = QFileInfo(chosen).absoluteFilePath();
-        m_session.recordUndoStep();
+        const CoverSession::Edit edit(m_session);
         Q_EMIT m_session.positionButtonsReleased();
         m_openDialogFile = path;
         m_layoutFile = path;
@@ -125,9 +108,12 @@ void LayoutCommands::Otevtpozice1Click() {
     m_session.ChBL();
 }
 
+QString LayoutCommands::dialogFolder() const {
+    return DialogFolders::folderFor(DialogFolders::Kind::Layout, m_session.currentProjectFile());
+}
+
 void LayoutCommands::applyShippedLayout(const QString& fileName) {
-    m_session.recordUndoStep();
-    m_session.FNoSave();
+    const CoverSession::Edit edit(m_session);
     const NotedDirectory directory;
     Q_EMIT m_session.positionButtonsReleased();
     // The program's own folder, not the current directory: the folder list of the contents

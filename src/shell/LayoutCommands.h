@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <vector>
+
+#include "shell/CommandItems.h"
 
 class CoverSession;
 
@@ -20,12 +23,11 @@ public:
 
     explicit LayoutCommands(CoverSession& session, QObject* parent = nullptr);
 
-    // Creates the commands as a child of `window` and connects the window's items to them, found
-    // by object name: the actions Otevtpozice1, MSavePos, Standartnpozice1, Standartnpozice2,
-    // ablona11 ... ablona51, InternetObal, JenPredni, JenZadni, Obstrany1 (by their `triggered`
-    // signal) and the tool button Komplet (by its `clicked` signal). Items that are missing are
-    // left out.
+    // Installs the commands on `window` (installCommands), answering its items: the actions
+    // Otevtpozice1, MSavePos, Standartnpozice1, Standartnpozice2, ablona11 ... ablona51,
+    // InternetObal, JenPredni, JenZadni, Obstrany1 and the tool button Komplet.
     static LayoutCommands* install(QObject& window, CoverSession& session);
+    std::vector<CommandItem> commandItems();
 
     // The file the layout accessor was last pointed at; empty before the first layout command.
     const QString& layoutFilePath() const { return m_layoutFile; }
@@ -55,6 +57,8 @@ public Q_SLOTS:
     void Obstrany1Click();
 
 private:
+    // Where the layout dialogs open.
+    QString dialogFolder() const;
     void setFrontShown(bool shown);
     // Shows the back page; the spine strips, logo items and barcode as their own rules say.
     void showBackPage();

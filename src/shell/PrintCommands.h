@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <vector>
+
+#include "shell/CommandItems.h"
 
 class CoverSession;
 
@@ -11,9 +14,9 @@ class PrintCommands : public QObject {
 public:
     explicit PrintCommands(CoverSession& session, QObject* parent = nullptr);
 
-    // Creates the commands as a child of `window` and connects its items Tisk and Tisk2, found by
-    // object name (actions by `triggered`, tool buttons by `clicked`).
+    // Installs the commands on `window` (installCommands), answering its items Tisk and Tisk2.
     static PrintCommands* install(QObject& window, CoverSession& session);
+    std::vector<CommandItem> commandItems();
 
 public Q_SLOTS:
     // "&Tisk": `Drv` 2 prints with the built-in driver; 0 and 1 would print through the

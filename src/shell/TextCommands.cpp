@@ -37,54 +37,57 @@ const TextElement& TextCommands::memo(MemoTarget target) const {
 
 void TextCommands::chooseFont(int row) {
     const std::optional<TextFont> chosen = m_session.dialogs().chooseFont(rowElement(row).font);
-    if (chosen) {
-        m_session.recordUndoStep();
-        rowElement(row).font = *chosen;
-        if (TextElement* label = displayLabel(row))
-            label->font = *chosen;
+    if (!chosen) {
+        // Even a cancelled dialog counts as a change; the row shows the element again.
+        m_session.FNoSave();
+        m_session.notifyDocumentChanged();
+        return;
     }
-    // Even a cancelled dialog counts as an edit.
-    m_session.FNoSave();
-    m_session.notifyDocumentChanged();
+    const CoverSession::Edit edit(m_session);
+    rowElement(row).font = *chosen;
+    if (TextElement* label = displayLabel(row))
+        label->font = *chosen;
 }
 
 void TextCommands::setAlignment(int row, Alignment alignment) {
     TextElement* label = displayLabel(row);
     const bool changes = rowElement(row).alignment != alignment || (label && label->alignment != alignment);
-    if (changes) {
-        m_session.recordUndoStep();
-        rowElement(row).alignment = alignment;
-        if (label)
-            label->alignment = alignment;
+    if (!changes) {
+        // Clicking the alignment a text has counts as a change, but there is nothing to undo.
+        m_session.FNoSave();
+        m_session.notifyDocumentChanged();
+        return;
     }
-    m_session.FNoSave();
-    m_session.notifyDocumentChanged();
+    const CoverSession::Edit edit(m_session);
+    rowElement(row).alignment = alignment;
+    if (label)
+        label->alignment = alignment;
 }
 
 void TextCommands::chooseColor(int row) {
     TextElement* label = displayLabel(row);
     TextElement& element = rowElement(row);
     const std::optional<qint32> chosen = m_session.dialogs().chooseColor(rowColor(row));
-    if (chosen) {
-        m_session.recordUndoStep();
-        m_session.FNoSave();
-        (label ? *label : element).font.color = *chosen;
+    if (!chosen) {
+        // Cancelled: nothing to undo and no unsaved change, but a memo catches up with the
+        // colour of the label it is shown by.
+        if (label) {
+            element.font.color = label->font.color;
+            m_session.notifyDocumentChanged();
+        }
+        return;
     }
-    // A memo follows the colour of the label it is shown by, whatever the answer.
-    if (label && element.font.color != label->font.color) {
-        if (!chosen)
-            m_session.recordUndoStep();
+    const CoverSession::Edit edit(m_session);
+    (label ? *label : element).font.color = *chosen;
+    if (label)
         element.font.color = label->font.color;
-    }
-    if (chosen || label)
-        m_session.notifyDocumentChanged();
 }
 
 void TextCommands::ClrTxtClick() {
     if (m_session.dialogs().ShowDotaz(QStringLiteral("Smazat text ?"),
                                       QStringLiteral("Smazat všechen text ?"), 2) != 1)
         return;
-    const CoverSession::CompoundStep step(m_session);
+    const CoverSession::Edit edit(m_session); // one step for all of it
     CoverDocument& doc = m_session.document();
     for (TextElement* text : doc.singleLineTexts())
         text->text.clear();
@@ -94,16 +97,15 @@ void TextCommands::ClrTxtClick() {
     m_session.setMemoLines(&CoverDocument::BTo, {});
     m_session.setMemoLines(&CoverDocument::BTit, {});
     m_session.clearEditFields();
-    m_session.FNoSave();
-    m_session.notifyDocumentChanged();
 }
 
 void TextCommands::setMemoLines(MemoTarget target, const QStringList& lines, const QString& mergeKey) {
     // Comparing costs nothing when the lists share their data, and spares an undo step that
     // would change nothing (opening the editor on a memo writes the same lines back).
-    if (memo(target).lines != lines) {
-        m_session.recordUndoStep(mergeKey);
-        m_session.setMemoLines(memberOf(target), lines);
+    if (memo(target).lines == lines) {
+        m_session.FNoSave();
+        return;
     }
-    m_session.FNoSave();
+    const CoverSession::Edit edit(m_session, mergeKey);
+    m_session.setMemoLines(memberOf(target), lines);
 }

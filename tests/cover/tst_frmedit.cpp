@@ -382,8 +382,8 @@ void TestFrmEdit::infoEditorFollowsAnyChangeOfTheInfoText() {
     Designer d({}, info);
     FrmEdit* editor = d.openInfo();
     putCursor(editor, cursor);
-    // Any change of the info text, an undo or the listing of a folder as much as another editor.
-    d.session.recordUndoStep();
+    // Any change of the info text, an undo or the listing of a folder as much as another editor
+    // (setting the memo's lines is an edit of its own).
     d.session.setMemoLines(&CoverDocument::BTit, changed);
     QCOMPARE(editor->editorLines(), changed);
     QCOMPARE(linesOfPlainText(editor->textArea()), changed);

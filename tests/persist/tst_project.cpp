@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QTest>
 
-#include "cover/SpineStrip.h"
-#include "persist/IniFile.h"
 #include "base/TextCodec.h"
+#include "cover/SpineStrip.h"
+#include "persist/FileReplacement.h"
+#include "persist/IniFile.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 #include "support/ScriptedDialogs.h"
@@ -161,6 +162,9 @@ private Q_SLOTS:
     void textsOutsideCodePage1250SurviveSaving();
     void unwritableProjectKeepsModified();
     void failedWriteKeepsPreviousProject();
+    void failedSaveKeepsThePreviousSet_data();
+    void failedSaveKeepsThePreviousSet();
+    void interruptedSaveIsCompletedOnRead();
     void hugeTextsRoundTrip();
     void baseNames_data();
     void baseNames();
@@ -591,6 +595,87 @@ void ProjectTest::failedWriteKeepsPreviousProject() {
         QVERIFY(!session.WriteProject(path));
     }
     QCOMPARE(readFile(path), before);
+}
+
+void ProjectTest::failedSaveKeepsThePreviousSet_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("disk full at a side file") << "disk full";
+    QTest::newRow("a side file cannot be replaced") << "folder in the way";
+}
+
+void ProjectTest::failedSaveKeepsThePreviousSet() {
+    QFETCH(QString, failure);
+    const Folder folder(QStringLiteral("previousset"));
+    const QString path = folder.file(QStringLiteral("s.tbp"));
+    CoverSession session(*m_dialogs);
+    session.document().MTht.text = QStringLiteral("původní");
+    session.document().BckImg.picture = pictureOf(encodeImage({30, 20}, Qt::yellow, "BMP"), "bmp");
+    session.document().MainImg.picture = pictureOf(encodeImage({20, 30}, Qt::green, "BMP"), "bmp");
+    QVERIFY(session.WriteProject(path));
+    const QStringList names{QStringLiteral("s.tbp"), QStringLiteral("s.im1"), QStringLiteral("s.im2")};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << readFile(folder.file(name));
+    const QStringList filesBefore =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    session.document().MTht.text = QStringLiteral("nový");
+    session.document().MainImg.picture = pictureOf(encodeImage({20, 30}, Qt::red, "BMP"), "bmp");
+    bool written = true;
+    if (failure == QLatin1String("disk full")) {
+        // The project file and the small side files fit; the large back picture does not.
+        session.document().BckImg.picture = pictureOf(encodeImage({1000, 750}, Qt::blue, "BMP"), "bmp");
+        const DiskFullSimulation diskFull(1 << 20);
+        written = session.WriteProject(path);
+    } else {
+        // The front moving picture's side file cannot replace a folder of its name; it comes
+        // after the back and front pictures, which are replaced by then.
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("s.im4/x"))));
+        session.document().IM1.picture = pictureOf(encodeImage({7, 5}, Qt::red, "BMP"), "bmp");
+        written = session.WriteProject(path);
+    }
+    QVERIFY(!written);
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY(m_dialogs->messages().first().startsWith(QStringLiteral("Nelze zapsat soubor ")));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QVERIFY2(readFile(folder.file(names[i])) == before[i], qPrintable(names[i]));
+    // Nothing of the failed save is left beside the project.
+    QStringList filesAfter =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    filesAfter.removeAll(QStringLiteral("s.im4"));
+    QCOMPARE(filesAfter, filesBefore);
+}
+
+void ProjectTest::interruptedSaveIsCompletedOnRead() {
+    const Folder folder(QStringLiteral("interrupted"));
+    const QString path = folder.file(QStringLiteral("i.tbp"));
+    CoverSession session(*m_dialogs);
+    session.document().MTht.text = QStringLiteral("staré");
+    session.document().BckImg.picture = pictureOf(encodeImage({30, 20}, Qt::yellow, "BMP"), "bmp");
+    QVERIFY(session.WriteProject(path));
+
+    // A save that ended, as if killed, after its new files were written and the set decided,
+    // with the back picture already in place and the project file not yet.
+    const QByteArray newPicture = encodeImage({30, 20}, Qt::red, "BMP");
+    {
+        FileReplacement files(path);
+        QVERIFY(
+            files.stage(path, *encodeCp1250(QStringLiteral("[SecCD]\r\nMTht-Tx=nové\r\nImg1Type=.bmp\r\n"))));
+        QVERIFY(files.stage(folder.file(QStringLiteral("i.im1")), newPicture));
+        QVERIFY(files.prepare());
+        const QString side = folder.file(QStringLiteral("i.im1"));
+        QVERIFY(QFile::remove(side));
+        QVERIFY(QFile::rename(FileReplacement::stagedPath(side), side));
+    }
+    QCOMPARE(readFile(path).contains("nové"), false);
+
+    CoverSession reader(*m_dialogs);
+    QVERIFY(reader.ReadProject(path));
+    QCOMPARE(reader.document().MTht.text, QStringLiteral("nové"));
+    QCOMPARE(reader.document().BckImg.picture.encoded(), newPicture);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("i.im1"), QStringLiteral("i.tbp")}));
+    QVERIFY(m_dialogs->messages().isEmpty());
 }
 
 void ProjectTest::hugeTextsRoundTrip() {

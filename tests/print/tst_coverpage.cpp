@@ -239,7 +239,8 @@ void TestCoverPage::oneLineTextPositions() {
     d.MThn.font = TextFont{QStringLiteral("Arial"), 10, -13, Colors::Black, 0, 238};
     d.MThn.text = textOfWidth(d.MThn.font, textWidth);
     QVERIFY2(!d.MThn.text.isEmpty(), "no text of that width");
-    const auto* text = firstStep<PageSteps::TextLine>(composeCoverPage(d), QStringLiteral("MThn"));
+    const Page page = composeCoverPage(d); // the step lives as long as its page
+    const auto* text = firstStep<PageSteps::TextLine>(page, QStringLiteral("MThn"));
     QVERIFY(text);
     QCOMPARE(text->origin, QPoint(x, 176));
     QCOMPARE(text->text, d.MThn.text);
@@ -279,7 +280,8 @@ void TestCoverPage::contentsListLines() {
     const int width = measure.width(QStringLiteral("Seznam skladeb alba")) + 4;
     d.BTo.rect = {112, 674, width, 262};
     d.bringMemoLabelsLevel();
-    const auto* memo = firstStep<PageSteps::WrappedText>(composeCoverPage(d), QStringLiteral("BTo"));
+    const Page page = composeCoverPage(d); // the step lives as long as its page
+    const auto* memo = firstStep<PageSteps::WrappedText>(page, QStringLiteral("BTo"));
     QVERIFY(memo);
     const std::vector<PlacedLine> placed = layOutWrappedText(*memo);
     QCOMPARE(int(placed.size()), printed.size());

@@ -13,6 +13,7 @@
 #include "persist/IniFile.h"
 #include "persist/LayoutFile.h"
 #include "shell/CoverSession.h"
+#include "shell/DialogFolders.h"
 #include "shell/LayoutCommands.h"
 #include "shell/ui/FrmMain.h"
 #include "support/ScriptedDialogs.h"
@@ -106,6 +107,7 @@ void LayoutCommandsTest::init() {
     }
     TestEnvironment::seedStartDirectory(m_start);
     QDir::setCurrent(m_start);
+    TestEnvironment::forgetDialogFolders();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_session = std::make_unique<CoverSession>(*m_dialogs);
     m_session->startUp(QString());
@@ -135,7 +137,8 @@ void LayoutCommandsTest::saveThenOpenRestoresTheLayout() {
     QCOMPARE(saveRequest.title, QStringLiteral("Uložit pozice oken"));
     QCOMPARE(saveRequest.filter, QStringLiteral("Pozice oken (*.pos)|*.pos|Všechny soubory (*.*)|*.*"));
     QCOMPARE(saveRequest.defaultSuffix, QStringLiteral("pos"));
-    QCOMPARE(saveRequest.directory, m_start);
+    // The first layout dialog opens in the user's documents, not where the program keeps its files.
+    QCOMPARE(saveRequest.directory, DialogFolders::documentsFolder());
     QVERIFY(!m_session->isModified());
     QCOMPARE(released.count(), 1);
     QCOMPARE(m_commands->layoutFilePath(), path);
@@ -150,7 +153,7 @@ void LayoutCommandsTest::saveThenOpenRestoresTheLayout() {
     QCOMPARE(openRequest.title, QStringLiteral("Otevřít pozici oken"));
     QCOMPARE(openRequest.filter, saveRequest.filter);
     QCOMPARE(openRequest.defaultSuffix, QStringLiteral("pos"));
-    QCOMPARE(openRequest.directory, m_start);
+    QCOMPARE(openRequest.directory, m_elsewhere); // where the last layout went
     QCOMPARE(LayoutFile::rectanglesOf(doc), saved);
     QCOMPARE(doc.BTo2.rect, doc.BTo.rect);
     QCOMPARE(doc.BTit2.rect, doc.BTit.rect);

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
-#include "persist/IniFile.h"
 #include "base/TextCodec.h"
+#include "persist/IniFile.h"
 #include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
+#include "shell/DialogFolders.h"
+#include "shell/LayoutCommands.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -56,6 +59,12 @@ private Q_SLOTS:
     void cancelledOpenChangesNothing();
     void newReadsTheProgramsOwnDefaultProject();
     void undoAndRedo();
+    void unreadableProject_data();
+    void unreadableProject();
+    void failedSaveKeepsTheName_data();
+    void failedSaveKeepsTheName();
+    void dialogFolders_data();
+    void dialogFolders();
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -76,6 +85,7 @@ void SessionTest::init() {
     writeProject(QDir(m_start).filePath(QStringLiteral("default.tbd")),
                  "[SecCD]\r\nMTht-Tx=Výchozí název\r\nBTo-Tx-L=1\r\nBTo-Tx1=01 Skladba\r\n");
     QDir::setCurrent(m_start);
+    TestEnvironment::forgetDialogFolders();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_session = std::make_unique<CoverSession>(*m_dialogs);
 }
@@ -163,7 +173,8 @@ void SessionTest::saveAsksForANameOnce() {
     QVERIFY(!m_session->isModified());
     QCOMPARE(m_session->caption(), QStringLiteral("Tamberk CD 1.6 - novy.tbp"));
     QCOMPARE(m_dialogs->fileRequests.last().title, QStringLiteral("Uložit projekt..."));
-    QCOMPARE(m_dialogs->fileRequests.last().directory, m_start);
+    // An unnamed project's first dialog opens in the user's documents, not in the start folder.
+    QCOMPARE(m_dialogs->fileRequests.last().directory, DialogFolders::documentsFolder());
     QVERIFY(QFile::exists(QDir(m_projects).filePath(QStringLiteral("novy.im1"))));
     QCOMPARE(QDir::currentPath(), m_start);
 
@@ -361,6 +372,140 @@ void SessionTest::undoAndRedo() {
     m_session->openProject();
     QVERIFY(!m_session->canUndo());
     QVERIFY(!m_session->isModified());
+}
+
+void SessionTest::unreadableProject_data() {
+    QTest::addColumn<bool>("fromOpen");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("start-up, missing file") << false << false << "soubor neexistuje";
+    QTest::newRow("start-up, a folder") << false << true << "je to složka, ne soubor";
+    QTest::newRow("open, missing file") << true << false << "soubor neexistuje";
+    QTest::newRow("open, a folder") << true << true << "je to složka, ne soubor";
+}
+
+void SessionTest::unreadableProject() {
+    QFETCH(bool, fromOpen);
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
+    const QString path = QDir(m_projects).filePath(QStringLiteral("neexistuje.tbp"));
+    if (folder)
+        QVERIFY(QDir().mkpath(path));
+    const QString message =
+        QStringLiteral("Projekt %1 nelze otevřít: %2.").arg(QDir::toNativeSeparators(path), reason);
+
+    if (!fromOpen) {
+        // Start-up goes on with the default project, unnamed.
+        m_session->startUp(path);
+        QCOMPARE(m_dialogs->messages(), QStringList{message});
+        QCOMPARE(m_session->caption(), QStringLiteral("Tamberk CD 1.6 - Neuložen"));
+        QVERIFY(!m_session->isNamed());
+        QVERIFY(!m_session->isModified());
+        QCOMPARE(m_session->savePath(), QString());
+        QCOMPARE(m_session->document().MTht.text, QStringLiteral("Výchozí název"));
+        QCOMPARE(m_session->document().BTo2.text, QStringLiteral("01 Skladba"));
+        return;
+    }
+    // Open keeps the document being worked on, its name and its unsaved changes.
+    const QString current = QDir(m_projects).filePath(QStringLiteral("obal.tbp"));
+    writeProject(current, "[SecCD]\r\nMTht-Tx=Můj obal\r\n");
+    m_session->startUp(current);
+    m_session->setEditFieldText(1, QStringLiteral("rozpracováno"));
+    const CoverDocument before = m_session->document();
+    m_dialogs->answerDotaz2(0);
+    m_dialogs->answerOpenFile(path);
+    m_session->openProject();
+    QCOMPARE(m_dialogs->messages(), QStringList{message});
+    QVERIFY(m_session->document() == before);
+    QCOMPARE(m_session->editField(1), QStringLiteral("rozpracováno"));
+    QCOMPARE(m_session->caption(), QStringLiteral("Tamberk CD 1.6 - obal.tbp"));
+    QCOMPARE(m_session->savePath(), current);
+    QVERIFY(m_session->isNamed());
+    QVERIFY(m_session->isModified());
+    QVERIFY(m_session->canUndo());
+    QCOMPARE(QDir::currentPath(), m_start);
+}
+
+void SessionTest::failedSaveKeepsTheName_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("save as from a named project") << true;
+    QTest::newRow("first save of an unnamed project") << false;
+}
+
+void SessionTest::failedSaveKeepsTheName() {
+    QFETCH(bool, named);
+    const QString project = QDir(m_projects).filePath(QStringLiteral("obal.tbp"));
+    writeProject(project, "[SecCD]\r\nMTht-Tx=Můj obal\r\n");
+    m_session->startUp(named ? project : QString());
+    m_session->setEditFieldText(0, QStringLiteral("Změna"));
+    const QString caption = m_session->caption();
+    const QString savePath = m_session->savePath();
+    const QString baseName = m_session->baseName();
+
+    const QString unwritable = QDir(m_projects).filePath(QStringLiteral("chybi/jiny.tbp"));
+    m_dialogs->answerSaveFile(unwritable);
+    if (named)
+        m_session->saveAs();
+    else
+        QVERIFY(!m_session->save());
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Unable to write to ") + unwritable});
+    QCOMPARE(m_session->caption(), caption);
+    QCOMPARE(m_session->savePath(), savePath);
+    QCOMPARE(m_session->baseName(), baseName);
+    QCOMPARE(m_session->isNamed(), named);
+    QVERIFY(m_session->isModified());
+
+    if (named) {
+        // Save still writes the project the window names, without asking.
+        QVERIFY(m_session->save());
+        QCOMPARE(IniFile(project).readString(QStringLiteral("SecCD"), QStringLiteral("MTht-Tx")),
+                 QStringLiteral("Změna"));
+        QCOMPARE(m_session->caption(), QStringLiteral("Tamberk CD 1.6 - obal.tbp"));
+    }
+}
+
+void SessionTest::dialogFolders_data() {
+    QTest::addColumn<bool>("layout");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("usedElsewhere");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("project, first time") << false << false << false << "documents";
+    QTest::newRow("project, named") << false << true << false << "project";
+    QTest::newRow("project, named, used elsewhere") << false << true << true << "project";
+    QTest::newRow("project, unnamed, used elsewhere") << false << false << true << "elsewhere";
+    QTest::newRow("layout, first time") << true << false << false << "documents";
+    QTest::newRow("layout, named") << true << true << false << "project";
+    QTest::newRow("layout, named, used elsewhere") << true << true << true << "elsewhere";
+}
+
+void SessionTest::dialogFolders() {
+    QFETCH(bool, layout);
+    QFETCH(bool, named);
+    QFETCH(bool, usedElsewhere);
+    QFETCH(QString, expected);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString elsewhere = QDir(m_projects).filePath(QStringLiteral("jinde"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString project = QDir(m_projects).filePath(QStringLiteral("obal.tbp"));
+    writeProject(project, "[SecCD]\r\n");
+    m_session->startUp(named ? project : QString());
+    const auto kind = layout ? DialogFolders::Kind::Layout : DialogFolders::Kind::Project;
+    if (usedElsewhere)
+        DialogFolders::remember(kind, QDir(elsewhere).filePath(QStringLiteral("minule.pos")));
+
+    LayoutCommands layouts(*m_session);
+    m_dialogs->answerOpenFile(QString());
+    if (layout)
+        layouts.Otevtpozice1Click();
+    else
+        m_session->openProject();
+    const QString wanted = expected == QLatin1String("documents") ? documents
+                           : expected == QLatin1String("project") ? m_projects
+                                                                  : elsewhere;
+    QCOMPARE(m_dialogs->fileRequests.last().directory, wanted);
+    // The program's own folder stays the current directory.
+    QCOMPARE(QDir::currentPath(), m_start);
 }
 
 RAVELUND_TEST_MAIN(SessionTest)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSettings>
 #include <QtGlobal>
 
 #include <csignal>
@@ -41,6 +42,12 @@ void TestEnvironment::seedStartDirectory(const QString& folder) {
         QFile::copy(source.filePath(name), QDir(folder).filePath(name));
         QFile(QDir(folder).filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+void TestEnvironment::forgetDialogFolders() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+              QStringLiteral("Velmora"))
+        .remove(QStringLiteral("Slozky"));
 }
 
 DiskFullSimulation::DiskFullSimulation(qint64 bytes) {

@@ -19,6 +19,8 @@ public:
     static QString shippedDataDir();
     // Copies the shipped files into `folder`, as the designer's start directory holds them.
     static void seedStartDirectory(const QString& folder);
+    // Forgets the folders the file dialogs last used, so the next dialog is the first.
+    static void forgetDialogFolders();
 
 private:
     QTemporaryDir m_dir;

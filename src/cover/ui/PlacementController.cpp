@@ -99,14 +99,12 @@ void PlacementController::placeElement(const ElementRect& rect) {
     ElementRect* element = placedRect(m_session.document(), m_state.handleElement());
     if (!element || *element == rect)
         return;
-    m_session.recordUndoStep();
+    // A placed element is an unsaved change even when the mode was switched on before the last save.
+    const CoverSession::Edit edit(m_session);
     *element = rect;
     // The stored memo goes with its label in the same step, so saving straight after the drag
     // keeps the new place.
     memosFollowLabels(m_session.document());
-    // A placed element is an unsaved change even when the mode was switched on before the last save.
-    m_session.FNoSave();
-    m_session.notifyDocumentChanged();
 }
 
 void PlacementController::followLabels() {
@@ -125,6 +123,9 @@ PlacementController* installPlacement(DesignSurface& surface, CoverSession& sess
         QObject::connect(ZmenPos1, &QAction::triggered, controller, &PlacementController::ZmenPos1Click);
     if (ZmenPos2)
         QObject::connect(ZmenPos2, &QAction::triggered, controller, &PlacementController::ZmenPos2Click);
+    // Moving the barcode ("&Přesunout") is the placement mode, whose buttons include the barcode's.
+    if (auto* Pesunout1 = window.findChild<QAction*>(QStringLiteral("Pesunout1")))
+        QObject::connect(Pesunout1, &QAction::triggered, controller, &PlacementController::ZmenPosClick);
     if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("APohyb")))
         QObject::connect(button, &QAbstractButton::clicked, controller, &PlacementController::APohybClick);
     else if (auto* action = window.findChild<QAction*>(QStringLiteral("APohyb")))

@@ -58,6 +58,6 @@ private:
 };
 
 // Puts placement on the surface of `window` and binds the window's items by object name: the
-// menu items "ZmenPos", "ZmenPos1", "ZmenPos2" and the tool-bar item "APohyb" (a button or an
-// action). The controller belongs to the window.
+// menu items "ZmenPos", "ZmenPos1", "ZmenPos2", the barcode's "Pesunout1" and the tool-bar item
+// "APohyb" (a button or an action). The controller belongs to the window.
 PlacementController* installPlacement(DesignSurface& surface, CoverSession& session, QWidget& window);

@@ -10,6 +10,7 @@
 #include "print/SupportMail.h"
 #include "print/ui/FrmDriver.h"
 #include "print/ui/FrmZprava.h"
+#include "shell/CommandItems.h"
 
 namespace {
 // The busy pointer while the printer system is asked.
@@ -31,11 +32,16 @@ PrinterCommands::~PrinterCommands() = default;
 
 PrinterCommands* PrinterCommands::install(QWidget& window, UserDialogs& dialogs) {
     auto* commands = new PrinterCommands(window, dialogs);
-    if (auto* item = window.findChild<QAction*>(QStringLiteral("Nastaven2")))
-        connect(item, &QAction::triggered, commands, &PrinterCommands::Nastaven2Click);
-    if (auto* item = window.findChild<QAction*>(QStringLiteral("Odeslatinformaceochyb1")))
-        connect(item, &QAction::triggered, commands, &PrinterCommands::Odeslatinformaceochyb1Click);
+    commands->setObjectName(QStringLiteral("PrinterCommands"));
+    bindCommandItems(window, *commands, commands->commandItems());
     return commands;
+}
+
+std::vector<CommandItem> PrinterCommands::commandItems() {
+    return {
+        {"Nastaven2", [this] { Nastaven2Click(); }},
+        {"Odeslatinformaceochyb1", [this] { Odeslatinformaceochyb1Click(); }},
+    };
 }
 
 void PrinterCommands::setInformationSource(std::unique_ptr<PrinterInformationSource> printers) {

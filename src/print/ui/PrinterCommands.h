@@ -4,6 +4,9 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "shell/CommandItems.h"
 
 class PrinterInformationSource;
 class QWidget;
@@ -25,6 +28,7 @@ public:
     // Odeslatinformaceochyb1, found by object name, to them; the driver dialog switches the
     // window's actions JenPredni and JenZadni. Items that are missing are left out.
     static PrinterCommands* install(QWidget& window, UserDialogs& dialogs);
+    std::vector<CommandItem> commandItems();
 
     void setInformationSource(std::unique_ptr<PrinterInformationSource> printers);
     void setMailOpener(MailOpener opener);

@@ -20,25 +20,23 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "base/UserDialogs.h"
 #include "contents/ui/ContentsCommands.h"
 #include "cover/ui/DesignSurface.h"
 #include "cover/ui/EditingRows.h"
 #include "cover/ui/PlacementController.h"
 #include "persist/FileNames.h"
 #include "persist/UserSettings.h"
-#include "print/ui/PrinterCommands.h"
 #include "shell/FileAssociation.h"
-#include "shell/LayoutCommands.h"
-#include "shell/PrintCommands.h"
-#include "base/UserDialogs.h"
 #include "shell/ui/FrmInfo.h"
+#include "shell/ui/MainWindowCommands.h"
 #include "shell/ui/ShellResources.h"
 
 namespace {
 
-// Items without a handler here are connected by the commands that own them: the layout and
-// view commands (LayoutCommands::install), the placement (installPlacement), printing
-// (PrintCommands::install), the driver settings and the support mail (PrinterCommands::install).
+// Items without a handler here are answered by the command objects of their subsystems,
+// installed on the window by installMainWindowCommands, and by the placement (installPlacement).
+// Items whose commands are not built yet are there and do nothing.
 struct MenuItemSpec {
     QAction* TFrmMain::*item; // null for a separator
     const char* name;
@@ -65,7 +63,7 @@ const MenuItemSpec kSoubor1Items[] = {
      &TFrmMain::FsaveClick},
     {&TFrmMain::Uloitjako1, "Uloitjako1", "Uložit j&ako", 0, "Uložit soubor jako...", &TFrmMain::SaveAsClick},
     kSeparator,
-    {&TFrmMain::Nhled4, "Nhled4", "Ná&hled", 0, "Náhled před tiskem", &TFrmMain::ViewClick},
+    {&TFrmMain::Nhled4, "Nhled4", "Ná&hled", 0, "Náhled před tiskem", nullptr},
     {&TFrmMain::Tisk2, "Tisk2", "&Tisk", (Qt::CTRL | Qt::Key_P).toCombined(), "Tisk", nullptr},
     kSeparator,
     {&TFrmMain::Konec1, "Konec1", "&Konec", (Qt::ALT | Qt::Key_X).toCombined(), "Zavřít program",
@@ -94,66 +92,58 @@ const MenuItemSpec kpravy1Items[] = {
 };
 
 const MenuItemSpec kPednstrana1Items[] = {
-    {&TFrmMain::Otevt2, "Otevt2", "&Otevřít obrázek", 0, "Otevře obrázek pro přední stranu",
-     &TFrmMain::ImgMainClick},
-    {&TFrmMain::dn1, "dn1", "Žá&dný obrázek", 0, "Žádný obrázek pro přední stranu", &TFrmMain::dn1Click},
+    {&TFrmMain::Otevt2, "Otevt2", "&Otevřít obrázek", 0, "Otevře obrázek pro přední stranu", nullptr},
+    {&TFrmMain::dn1, "dn1", "Žá&dný obrázek", 0, "Žádný obrázek pro přední stranu", nullptr},
     kSeparator,
-    {&TFrmMain::GrCl1, "GrCl1", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby",
-     &TFrmMain::GrCl1Click},
+    {&TFrmMain::GrCl1, "GrCl1", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby", nullptr},
     {&TFrmMain::OrIm1, "OrIm1", "&Vlastní velikost obrázku", 0,
-     "Nastaví velikost originálního obrázku a vloží ho do středu", &TFrmMain::OrIm1Click},
+     "Nastaví velikost originálního obrázku a vloží ho do středu", nullptr},
     kSeparator,
     {&TFrmMain::Otevtpohyblivobrzek1, "Otevtpohyblivobrzek1", "Otevřít &pohyblivý obrázek", 0,
-     "Otevře pohyblivý obrázek pro přední stranu", &TFrmMain::Otevtpohyblivobrzek1Click},
+     "Otevře pohyblivý obrázek pro přední stranu", nullptr},
     {&TFrmMain::dnpohyblivobrzek1, "dnpohyblivobrzek1", "Žád&ný pohyblivý obrázek", 0,
-     "Žádný pohyblivý obrázek pro přední stranu", &TFrmMain::dnpohyblivobrzek1Click},
-    {&TFrmMain::TrCl1, "TrCl1", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně",
-     &TFrmMain::TrCl1Click},
+     "Žádný pohyblivý obrázek pro přední stranu", nullptr},
+    {&TFrmMain::TrCl1, "TrCl1", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně", nullptr},
     {&TFrmMain::Velikostoknadleobrku1, "Velikostoknadleobrku1", "Velikost okna dle o&bráku", 0,
-     "Nastaví velikost okna podle velikosti obrázku", &TFrmMain::Velikostoknadleobrku1Click},
+     "Nastaví velikost okna podle velikosti obrázku", nullptr},
     {&TFrmMain::Pemstitdopednstrany1, "Pemstitdopednstrany1", "Př&emístit do přední strany", 0,
-     "Přemístí obrázek tam kde začíná pozadí", &TFrmMain::Pemstitdopednstrany1Click},
+     "Přemístí obrázek tam kde začíná pozadí", nullptr},
     {&TFrmMain::ZmenPos1, "ZmenPos1", "Přemí&stit pohyblivý obrázek", 0, "Změna pozice pohyblivého obrázku",
      nullptr},
 };
 
 const MenuItemSpec kZadnstrana1Items[] = {
-    {&TFrmMain::Otevt3, "Otevt3", "&Otevřít obrázek", 0, "Otevře obrázek pro zadní stranu",
-     &TFrmMain::ImgBackClick},
-    {&TFrmMain::dn2, "dn2", "Žá&dný obrázek", 0, "Žádný obrázek pro zadní stranu", &TFrmMain::dn2Click},
+    {&TFrmMain::Otevt3, "Otevt3", "&Otevřít obrázek", 0, "Otevře obrázek pro zadní stranu", nullptr},
+    {&TFrmMain::dn2, "dn2", "Žá&dný obrázek", 0, "Žádný obrázek pro zadní stranu", nullptr},
     kSeparator,
-    {&TFrmMain::Rozmazatobrzek1, "Rozmazatobrzek1", "&Rozmazat obrázek", 0, "Rozmaže obrázek",
-     &TFrmMain::Rozmazatobrzek1Click},
-    {&TFrmMain::GrCl2, "GrCl2", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby",
-     &TFrmMain::GrCl2Click},
+    {&TFrmMain::Rozmazatobrzek1, "Rozmazatobrzek1", "&Rozmazat obrázek", 0, "Rozmaže obrázek", nullptr},
+    {&TFrmMain::GrCl2, "GrCl2", "&Konvertovat do ČB", 0, "Zkonvertuje obrázek do černobílé podoby", nullptr},
     {&TFrmMain::OrIm2, "OrIm2", "&Vlastní velikost obrázku", 0,
-     "Nastaví velikost originálního obrázku a vloží ho do středu", &TFrmMain::OrIm2Click},
+     "Nastaví velikost originálního obrázku a vloží ho do středu", nullptr},
     kSeparator,
     {&TFrmMain::Otevtpohyblivobrzek2, "Otevtpohyblivobrzek2", "Otevřít &pohyblivý obrázek", 0,
-     "Otevře pohyblivý obrázek pro zadní stranu", &TFrmMain::Otevtpohyblivobrzek2Click},
+     "Otevře pohyblivý obrázek pro zadní stranu", nullptr},
     {&TFrmMain::dnpohyblivobrzek2, "dnpohyblivobrzek2", "Žád&ný pohyblivý obrázek", 0,
-     "Žádný pohyblivý obrázek pro zadní stranu", &TFrmMain::dnpohyblivobrzek2Click},
-    {&TFrmMain::TrCl2, "TrCl2", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně",
-     &TFrmMain::TrCl2Click},
+     "Žádný pohyblivý obrázek pro zadní stranu", nullptr},
+    {&TFrmMain::TrCl2, "TrCl2", "Zobrazit prů&hledně", 0, "Zobrazí pohyblivý obrázek průhledně", nullptr},
     {&TFrmMain::Velikostoknadleobrku2, "Velikostoknadleobrku2", "Velikost okna dle o&bráku", 0,
-     "Nastaví velikost okna podle velikosti obrázku", &TFrmMain::Velikostoknadleobrku2Click},
+     "Nastaví velikost okna podle velikosti obrázku", nullptr},
     {&TFrmMain::Pemstitdopednstrany2, "Pemstitdopednstrany2", "Př&emístit do zadní strany", 0,
-     "Přemístí obrázek tam kde začíná pozadí", &TFrmMain::Pemstitdopednstrany2Click},
+     "Přemístí obrázek tam kde začíná pozadí", nullptr},
     {&TFrmMain::ZmenPos2, "ZmenPos2", "Přemí&stit pohyblivý obrázek", 0, "Změna pozice pohyblivého obrázku",
      nullptr},
 };
 
 const MenuItemSpec krovkd1Items[] = {
-    {&TFrmMain::CrKod, "CrKod", "&Zobrazit", 0, "Zobrazí čárový kód v zadní straně", &TFrmMain::CrKodClick},
+    {&TFrmMain::CrKod, "CrKod", "&Zobrazit", 0, "Zobrazí čárový kód v zadní straně", nullptr},
     kSeparator,
-    {&TFrmMain::Nastavit1, "Nastavit1", "&Nastavit číslo", 0, "Nastaví číslo čárového kódu",
-     &TFrmMain::Nastavit1Click},
-    {&TFrmMain::Pesunout1, "Pesunout1", "&Přesunout", 0, "Přesune čárový kód", &TFrmMain::Pesunout1Click},
+    {&TFrmMain::Nastavit1, "Nastavit1", "&Nastavit číslo", 0, "Nastaví číslo čárového kódu", nullptr},
+    {&TFrmMain::Pesunout1, "Pesunout1", "&Přesunout", 0, "Přesune čárový kód", nullptr},
 };
 
 const MenuItemSpec kNlepkaCD1Items[] = {
     {&TFrmMain::TisknaCD1, "TisknaCD1", "&Tisk nálepky na CD", (Qt::ALT | Qt::Key_C).toCombined(),
-     "Otevře se okno pro tisk nálepky CD", &TFrmMain::TisknaCD1Click},
+     "Otevře se okno pro tisk nálepky CD", nullptr},
 };
 
 const MenuItemSpec kVzhledoken1Items[] = {
@@ -221,19 +211,17 @@ const ToolButtonSpec kToolButtons[] = {
     {76, &TFrmMain::SaveAs, "SaveAs", "Uložit Jako", "Uložit Jako|Uložit jako", "saveas",
      &TFrmMain::SaveAsClick},
     {108, &TFrmMain::ImgMain, "ImgMain", "Obrázek přední strany",
-     "Obrázek přední strany|Vložit obrázek přední strany", "front", &TFrmMain::ImgMainClick},
+     "Obrázek přední strany|Vložit obrázek přední strany", "front", nullptr},
     {132, &TFrmMain::ImgBack, "ImgBack", "Obrázek zadní strany",
-     "Obrázek zadní strany|Vložit obrázek zadní strany", "back", &TFrmMain::ImgBackClick},
-    {156, &TFrmMain::PotickCD, "PotickCD", "Potisk CD", "Potisk na CD|Potisk na CD", "disc",
-     &TFrmMain::TisknaCD1Click},
+     "Obrázek zadní strany|Vložit obrázek zadní strany", "back", nullptr},
+    {156, &TFrmMain::PotickCD, "PotickCD", "Potisk CD", "Potisk na CD|Potisk na CD", "disc", nullptr},
     {188, &TFrmMain::ClrTxt, "ClrTxt", "Vymazat texty", "Vymazat texty|Vymaže texty", "cleartext",
      &TFrmMain::ClrTxtClick},
-    {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template",
-     &TFrmMain::PredlohaClick},
-    {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", &TFrmMain::ViewClick},
+    {220, &TFrmMain::Predloha, "Predloha", "Predloha", "Předloha|Předloha", "template", nullptr},
+    {244, &TFrmMain::View, "View", "Náhled", "Náhled|Náhled před tiskem", "preview", nullptr},
     {268, &TFrmMain::Tisk, "Tisk", "Tisk", "Tisk|Tisk", "print", nullptr},
     {300, &TFrmMain::CarKod, "CarKod", "CarKod", "Zobrazit/skrýt čárkový kód|Zobrazit/skrýt čárkový kód",
-     "barcode", &TFrmMain::CrKodClick},
+     "barcode", nullptr},
     {324, &TFrmMain::Komplet, "Komplet", "Komplet",
      "Šablona: Kompletní obal (z Internetu)|Šablona: Kompletní obal (z Internetu)", "complete", nullptr},
     {348, &TFrmMain::APohyb, "APohyb", "APohyb", "Aktivuj tlačítka pro pohyb|Aktivuj tlačítka pro pohyb",
@@ -302,10 +290,12 @@ TFrmMain::TFrmMain(UserDialogs& dialogs, QWidget* parent)
     });
     Zpet->setEnabled(false);
     Znovu->setEnabled(false);
-    LayoutCommands::install(*this, m_session);
-    PrintCommands::install(*this, m_session);
-    PrinterCommands::install(*this, m_dialogs);
+    installMainWindowCommands(*this, m_session, m_dialogs);
     m_placement = installPlacement(*Panel1, m_session, *this);
+    // The ticks show the document even when a command changed nothing (a picture that did not
+    // convert): the item has turned its tick over by itself.
+    for (QAction* option : {GrCl1, GrCl2, OrIm1, OrIm2, TrCl1, TrCl2, CrKod})
+        connect(option, &QAction::triggered, this, &TFrmMain::refreshChecks);
     connect(&m_contents, &ContentsListing::runningChanged, this, [this](bool running) {
         Vloitobsahadrese1->setEnabled(!running);
         Vloitadrese1->setEnabled(!running);
@@ -546,10 +536,8 @@ void TFrmMain::Konec1Click() {
 // ---- Contents list
 
 void TFrmMain::appendContentsLine(const QString& line) {
-    if (!m_contentsStepRecorded) {
-        m_session.recordUndoStep(); // the whole listing is one step
-        m_contentsStepRecorded = true;
-    }
+    if (!m_contentsEdit)
+        m_contentsEdit.emplace(m_session); // the whole listing is one edit
     m_session.document().BTo.lines.append(line);
     if (!m_contentsRefresh->isActive())
         m_contentsRefresh->start();
@@ -557,10 +545,9 @@ void TFrmMain::appendContentsLine(const QString& line) {
 
 void TFrmMain::finishContentsCommand(ContentsListing::Outcome outcome) {
     m_contentsRefresh->stop();
-    if (outcome == ContentsListing::Outcome::Inserted) {
+    if (outcome == ContentsListing::Outcome::Inserted)
         m_session.ChBL();
-        m_session.FNoSave();
-    }
+    m_contentsEdit.reset();
 }
 
 // ---- Undo and redo
@@ -576,59 +563,22 @@ void TFrmMain::ZnovuClick() {
 }
 
 void TFrmMain::Vloitobsahadrese1Click() {
-    m_contentsStepRecorded = false;
     const auto append = [this](const QString& line) { appendContentsLine(line); };
     finishContentsCommand(runInsertFolderContents(this, m_contents, m_dialogs, append));
 }
 
 void TFrmMain::Vloitadrese1Click() {
-    m_contentsStepRecorded = false;
     const auto append = [this](const QString& line) { appendContentsLine(line); };
     finishContentsCommand(runInsertFolders(this, m_contents, append));
 }
 
 void TFrmMain::Vloitskladbyzeznaek1Click() {
+    // The whole track list is one edit, like a listing.
     const auto appendAll = [this](const QStringList& lines) {
-        const CoverSession::CompoundStep step(m_session); // the whole track list is one step
         for (const QString& line : lines)
             appendContentsLine(line);
     };
     finishContentsCommand(runInsertTrackList(this, m_contents, m_dialogs, appendAll));
-}
-
-// ---- Picture options and barcode
-
-void TFrmMain::GrCl1Click() {
-    m_session.toggleBlackAndWhite(1);
-    refreshChecks();
-}
-
-void TFrmMain::GrCl2Click() {
-    m_session.toggleBlackAndWhite(2);
-    refreshChecks();
-}
-
-void TFrmMain::OrIm1Click() {
-    m_session.toggleOwnSize(1);
-}
-
-void TFrmMain::OrIm2Click() {
-    m_session.toggleOwnSize(2);
-}
-
-void TFrmMain::TrCl1Click() {
-    m_session.toggleTransparency(1);
-}
-
-void TFrmMain::TrCl2Click() {
-    m_session.toggleTransparency(2);
-}
-
-void TFrmMain::CrKodClick() {
-    Barcode& barcode = m_session.document().CK;
-    barcode.visible = !barcode.visible;
-    m_session.FNoSave();
-    m_session.notifyDocumentChanged();
 }
 
 // ---- Help and about box
@@ -650,33 +600,8 @@ void TFrmMain::InfoClick() {
     about.exec();
 }
 
-// ---- Commands that arrive with their features
+// ---- Texts
 
-// Not built yet: the preview, the picture commands, the barcode number, the disc label.
-// The menu items are there and do nothing.
-void TFrmMain::ViewClick() {}
 void TFrmMain::ClrTxtClick() {
     m_editingRows->ClrTxtClick();
 }
-void TFrmMain::ImgMainClick() {}
-void TFrmMain::dn1Click() {}
-void TFrmMain::Otevtpohyblivobrzek1Click() {}
-void TFrmMain::dnpohyblivobrzek1Click() {}
-void TFrmMain::Velikostoknadleobrku1Click() {}
-void TFrmMain::Pemstitdopednstrany1Click() {}
-void TFrmMain::ImgBackClick() {}
-void TFrmMain::dn2Click() {}
-void TFrmMain::Rozmazatobrzek1Click() {}
-void TFrmMain::Otevtpohyblivobrzek2Click() {}
-void TFrmMain::dnpohyblivobrzek2Click() {}
-void TFrmMain::Velikostoknadleobrku2Click() {}
-void TFrmMain::Pemstitdopednstrany2Click() {}
-void TFrmMain::Nastavit1Click() {}
-void TFrmMain::Pesunout1Click() {
-    // Moving the barcode is the placement mode, whose buttons include the barcode's own.
-    m_placement->ZmenPosClick();
-    m_session.FNoSave();
-}
-
-void TFrmMain::TisknaCD1Click() {}
-void TFrmMain::PredlohaClick() {}

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <optional>
 
 #include "contents/ContentsListing.h"
 #include "shell/CoverSession.h"
@@ -85,35 +86,9 @@ public:
     void Vloitobsahadrese1Click();
     void Vloitadrese1Click();
     void Vloitskladbyzeznaek1Click();
-    void GrCl1Click();
-    void GrCl2Click();
-    void OrIm1Click();
-    void OrIm2Click();
-    void TrCl1Click();
-    void TrCl2Click();
-    void CrKodClick();
     void Npovda1Click();
     void InfoClick();
-    // Commands that arrive with their features; until then their items are present and idle.
-    void ViewClick();
     void ClrTxtClick();
-    void ImgMainClick();
-    void dn1Click();
-    void Otevtpohyblivobrzek1Click();
-    void dnpohyblivobrzek1Click();
-    void Velikostoknadleobrku1Click();
-    void Pemstitdopednstrany1Click();
-    void ImgBackClick();
-    void dn2Click();
-    void Rozmazatobrzek1Click();
-    void Otevtpohyblivobrzek2Click();
-    void dnpohyblivobrzek2Click();
-    void Velikostoknadleobrku2Click();
-    void Pemstitdopednstrany2Click();
-    void Nastavit1Click();
-    void Pesunout1Click();
-    void TisknaCD1Click();
-    void PredlohaClick();
 
 signals:
     // The window agreed to close; the program ends.
@@ -148,5 +123,6 @@ private:
     PlacementController* m_placement = nullptr;
     QString m_surfaceHintItem;
     QTimer* m_contentsRefresh;
-    bool m_contentsStepRecorded = false;
+    // The contents listing under way: one edit from its first line to its end.
+    std::optional<CoverSession::Edit> m_contentsEdit;
 };

@@ -1,0 +1,17 @@
+#include "shell/ui/MainWindowCommands.h"
+
+#include <QWidget>
+
+#include "print/ui/PrinterCommands.h"
+#include "shell/BarcodeCommands.h"
+#include "shell/LayoutCommands.h"
+#include "shell/PictureCommands.h"
+#include "shell/PrintCommands.h"
+
+void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialogs& dialogs) {
+    installCommands<LayoutCommands>(window, session);
+    installCommands<PictureCommands>(window, session);
+    installCommands<BarcodeCommands>(window, session);
+    installCommands<PrintCommands>(window, session);
+    PrinterCommands::install(window, dialogs);
+}
