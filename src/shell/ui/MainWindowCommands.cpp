@@ -2,16 +2,29 @@
 
 #include <QWidget>
 
+#include "cdlabel/ui/DiscLabelCommands.h"
+#include "cdlabel/ui/FrmCD.h"
+#include "cover/ui/CoverDesignWindows.h"
 #include "print/ui/PrinterCommands.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
 #include "shell/PrintCommands.h"
+#include "shell/ui/BusyWork.h"
 
 void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialogs& dialogs) {
     installCommands<LayoutCommands>(window, session);
-    installCommands<PictureCommands>(window, session);
+    auto* pictures = installCommands<PictureCommands>(window, session);
+    pictures->setWorkRunner(&runWhileBusy);
     installCommands<BarcodeCommands>(window, session);
+    installCommands<CoverDesignWindows>(window, session);
     installCommands<PrintCommands>(window, session);
+    const auto* discLabel = installCommands<DiscLabelCommands>(window, session);
+    // A front picture opened on the cover is the disc label's next picture to offer.
+    QObject::connect(pictures, &PictureCommands::frontBackgroundChosen, discLabel,
+                     [discLabel](const QString& path) {
+                         if (FrmCD* label = discLabel->window())
+                             label->setCurrentPicture(path);
+                     });
     PrinterCommands::install(window, dialogs);
 }
