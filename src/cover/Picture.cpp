@@ -13,9 +13,12 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QtEndian>
+#include <QtNumeric>
 #include <climits>
+#include <limits>
 #include <list>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -122,10 +125,23 @@ BitmapHeader readBitmapHeader(const QByteArray& bytes) {
     }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed && bitsPerPixel > 0 && bitsPerPixel <= 64) {
-        const qint64 rowBytes = (header.width * bitsPerPixel + 31) / 32 * 4;
-        header.uncompressedEnd = pixelOffset + rowBytes * header.height;
+        // Rows are padded to 4 bytes. A size beyond 64 bits lies beyond any file.
+        qint64 rowBits = 0, pixelBytes = 0, end = 0;
+        const bool overflows = qMulOverflow(header.width, bitsPerPixel, &rowBits) ||
+                               qAddOverflow(rowBits, qint64(31), &rowBits) ||
+                               qMulOverflow(rowBits / 32 * 4, header.height, &pixelBytes) ||
+                               qAddOverflow(qint64(pixelOffset), pixelBytes, &end);
+        header.uncompressedEnd = overflows ? std::numeric_limits<qint64>::max() : end;
     }
     return header;
+}
+
+// Width times height, or nullopt beyond 64 bits.
+std::optional<qint64> pixelCount(qint64 width, qint64 height) {
+    qint64 count = 0;
+    if (qMulOverflow(width, height, &count))
+        return std::nullopt;
+    return count;
 }
 
 // Reads the one image of a BMP file, or the largest image of an icon.
@@ -289,7 +305,8 @@ Picture Picture::decode(const QByteArray& bytes, const QString& extension, QStri
             setError(error, PictureMessages::emptyPicture());
             return {};
         }
-        if (header.width * header.height > kMaxPicturePixels) {
+        const std::optional<qint64> pixels = pixelCount(header.width, header.height);
+        if (!pixels || *pixels > kMaxPicturePixels) {
             setError(error, PictureMessages::tooLarge(int(qMin<qint64>(header.width, INT_MAX)),
                                                       int(qMin<qint64>(header.height, INT_MAX))));
             return {};

@@ -263,6 +263,27 @@ QString IniFile::composeText() const {
     return text;
 }
 
+bool IniFile::rewriteEncodingKeys(const QString& value, EncodingKeys which) {
+    const QString encodingKey = fold(kEncodingKey);
+    bool changed = false;
+    for (Section& section : m_sections) {
+        for (Entry& entry : section.entries) {
+            if (!entry.isPair || fold(entry.key) != encodingKey)
+                continue;
+            QString current = entry.line.mid(entry.line.indexOf(QLatin1Char('=')) + 1).trimmed();
+            if (current.size() >= 2 && (current.front() == QLatin1Char('"') || current.front() == QLatin1Char('\'')) &&
+                current.back() == current.front())
+                current = current.mid(1, current.size() - 2);
+            const bool saysUtf8 = current.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+            if ((which == EncodingKeys::SayingUtf8 && !saysUtf8) || current == value)
+                continue;
+            entry.line = entry.key + QLatin1Char('=') + value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool IniFile::save(QString* error) {
     return writeFileAtomically(m_path, contentsToSave(), error);
 }
@@ -280,17 +301,17 @@ QByteArray IniFile::contentsToSave() {
     QString text = composeText();
     std::optional<QByteArray> cp1250 = encodeCp1250(text);
     QByteArray bytes;
+    // A reader goes by the first encoding key anywhere in the file, so every one of them must
+    // name the encoding written.
     if (cp1250) {
-        if (!section.isEmpty() &&
-            readString(section, kEncodingKey).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
-            writeString(section, kEncodingKey, QStringLiteral("windows-1250"));
+        if (rewriteEncodingKeys(QStringLiteral("windows-1250"), EncodingKeys::SayingUtf8))
             cp1250 = encodeCp1250(composeText());
-        }
         bytes = *cp1250;
         m_utf8 = false;
     } else {
         writeString(section.isEmpty() ? QStringLiteral("Soubor") : section, kEncodingKey,
                     QStringLiteral("UTF-8"));
+        rewriteEncodingKeys(QStringLiteral("UTF-8"), EncodingKeys::All);
         bytes = composeText().toUtf8();
         m_utf8 = true;
     }

@@ -79,6 +79,10 @@ private:
     std::optional<QString> rawValue(const QString& section, const QString& key) const;
     Section& sectionForWrite(const QString& name);
     QString composeText() const;
+    // Gives the encoding keys of every section (all of them, or those saying UTF-8) `value`;
+    // true when a line changed.
+    enum class EncodingKeys { All, SayingUtf8 };
+    bool rewriteEncodingKeys(const QString& value, EncodingKeys which);
     static QString fold(const QString& s) { return s.toCaseFolded(); }
 
     QString m_path;

@@ -1,3 +1,4 @@
+#include "cover/Metafile.h"
 #include "cover/Picture.h"
 #include "support/TestEnvironment.h"
 
@@ -5,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -90,8 +92,9 @@ QByteArray mergeIcons(const QList<QByteArray>& singles) {
     return out.raw(images).data();
 }
 
-// Enhanced metafile of 100 x 50 pixels at 96 pixels per inch: a red and a blue rectangle.
-QByteArray emfFile() {
+// Enhanced metafile of 100 x 50 pixels at 96 pixels per inch: a red and a blue rectangle, then
+// `extra` records before the end-of-file record.
+QByteArray emfFile(const QByteArray& extra = {}, quint32 extraCount = 0) {
     Bytes records;
     auto brush = [&](quint32 handle, quint32 colorref) {
         records.u32(39).u32(24).u32(handle).u32(0).u32(colorref).u32(0);
@@ -107,17 +110,27 @@ QByteArray emfFile() {
     brush(2, 0x00FF0000);
     select(2);
     rectangle(50, 0, 100, 50);
+    records.raw(extra);
     records.u32(14).u32(20).u32(0).u32(16).u32(20); // end of file
     const quint32 headerSize = 108;
     Bytes header;
     header.u32(1).u32(headerSize);
     header.i32(0).i32(0).i32(99).i32(49);     // bounds, device pixels, inclusive
     header.i32(0).i32(0).i32(2646).i32(1323); // frame, hundredths of a millimetre
-    header.u32(0x464D4520).u32(0x10000).u32(quint32(headerSize + records.size())).u32(9);
+    header.u32(0x464D4520).u32(0x10000).u32(quint32(headerSize + records.size())).u32(9 + extraCount);
     header.u16(3).u16(0).u32(0).u32(0).u32(0);
     header.i32(960).i32(480).i32(254).i32(127); // reference device: 96 pixels per inch
     header.u32(0).u32(0).u32(0).i32(254000).i32(127000);
     return header.raw(records.data()).data();
+}
+
+// A comment record carrying EMF+ records (type, flags, size, data size, data).
+QByteArray emfPlusComment(const QByteArray& emfPlusRecords) {
+    const QByteArray data = Bytes().u32(0x2B464D45).raw(emfPlusRecords).data(); // "EMF+"
+    return Bytes().u32(70).u32(quint32(12 + data.size())).u32(quint32(data.size())).raw(data).data();
+}
+QByteArray emfPlusHeader(quint32 size = 28, quint32 dataSize = 16) {
+    return Bytes().u16(0x4001).u16(0).u32(size).u32(dataSize).u32(0xDBC01002).u32(0).u32(96).u32(96).data();
 }
 
 // Enhanced metafile with one text stored as glyph indices of Arial, as Windows programs print
@@ -238,6 +251,13 @@ QByteArray rleBitmap(qint32 width, qint32 height) {
     return file.raw(palette.data()).raw(pixels).data();
 }
 
+QByteArray fixture(const char* name) {
+    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/") + QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return file.readAll();
+}
+
 QByteArray formatBytes(const QString& format) {
     if (format == QLatin1String("bmp"))
         return bitmapFile();
@@ -247,6 +267,22 @@ QByteArray formatBytes(const QString& format) {
         return iconFile();
     if (format == QLatin1String("emf"))
         return emfFile();
+    if (format == QLatin1String("emf described")) { // the header ends with the writer's description
+        QByteArray text;
+        for (const char c : QByteArray("Ravelund\0Obal\0\0\0", 16)) // 32 bytes: the header stays whole words
+            text += QByteArray(1, c) + QByteArray(1, '\0');
+        QByteArray bytes = emfFile();
+        bytes.insert(108, text);
+        for (const auto& [offset, value] : {std::pair{4, 108 + text.size()}, std::pair{48, qsizetype(bytes.size())},
+                                            std::pair{60, text.size() / 2}, std::pair{64, qsizetype(108)}})
+            qToLittleEndian(quint32(value), bytes.data() + offset);
+        return bytes;
+    }
+    if (format == QLatin1String("emf+")) { // EMF+ records and a public comment, as Office writes them
+        const QByteArray publicComment =
+            Bytes().u32(70).u32(24).u32(12).u32(0x43494447).u32(0x40000004).u32(0).data();
+        return emfFile(emfPlusComment(emfPlusHeader()) + publicComment, 2);
+    }
     return wmfFile();
 }
 
@@ -318,6 +354,10 @@ private slots:
     void printedInFull();
     void badInput_data();
     void badInput();
+    void hostileMetafileTakesNoMemory();
+    void convertersRunOutsideTheDesigner();
+    void converterFaultsStayInTheConverter_data();
+    void converterFaultsStayInTheConverter();
     void shippedDefaultPictures_data();
     void shippedDefaultPictures();
 };
@@ -404,6 +444,8 @@ void PictureTest::decodedContent_data() {
     QTest::newRow("bitmap") << "bmp" << 0;
     QTest::newRow("jpeg") << "jpeg" << 8;
     QTest::newRow("enhanced metafile") << "emf" << 0;
+    QTest::newRow("enhanced metafile with comments") << "emf+" << 0;
+    QTest::newRow("enhanced metafile with a description") << "emf described" << 0;
     QTest::newRow("old-style metafile") << "wmf" << 0;
 }
 
@@ -411,8 +453,9 @@ void PictureTest::decodedContent_data() {
 void PictureTest::decodedContent() {
     QFETCH(QString, format);
     QFETCH(int, tolerance);
-    const Picture picture = Picture::decode(formatBytes(format), QString());
-    QVERIFY(!picture.isNull());
+    QString error;
+    const Picture picture = Picture::decode(formatBytes(format), QString(), &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
     const QImage pixels = picture.image();
     QCOMPARE(pixels.size(), QSize(100, 50));
     const QImage stretched = drawn(picture, QSize(300, 100), false);
@@ -829,6 +872,58 @@ void PictureTest::badInput_data() {
     QTest::newRow("wmf cut in half") << wmf.left(wmf.size() / 2) << "wmf" << damaged;
     QTest::newRow("wmf with garbage records") << wmf.left(22 + 18) + garbage << "wmf" << damaged;
     QTest::newRow("unknown extension") << bitmap << "gif" << QStringLiteral("Obrázky s příponou „.gif“");
+
+    // Every record of a metafile is checked before a converter sees it. Records of the test's
+    // EMF: header 0-107, brush 108, selections 132 and 144, rectangle 156, ..., end 240-259.
+    QTest::newRow("emf record length not a multiple of 4") << withDword(emf, 112, 22) << "emf" << damaged;
+    QTest::newRow("emf record shorter than its header") << withDword(emf, 112, 4) << "emf" << damaged;
+    QTest::newRow("emf record of unknown type") << withDword(emf, 108, 200) << "emf" << damaged;
+    QTest::newRow("emf record reaching past the end") << withDword(emf, 244, 24) << "emf" << damaged;
+    QTest::newRow("emf without its end record") << withDword(emf.left(240), 48, 240) << "emf" << damaged;
+    QTest::newRow("emf comment longer than its record")
+        << emfFile(Bytes().u32(70).u32(16).u32(8).u32(0).data(), 1) << "emf" << damaged;
+    QTest::newRow("emf+ record longer than its comment")
+        << emfFile(emfPlusComment(emfPlusHeader(32, 16)), 1) << "emf" << damaged;
+    QTest::newRow("emf+ record with more data than it holds")
+        << emfFile(emfPlusComment(emfPlusHeader(28, 20)), 1) << "emf" << damaged;
+    QTest::newRow("emf+ record of 6 bytes") << emfFile(emfPlusComment(emfPlusHeader(6, 0)), 1) << "emf" << damaged;
+    // 516 bytes: an EMF+ comment whose data length and last EMF+ record reach past the end of
+    // the file; libemf2svg read beyond its buffer.
+    QTest::newRow("emf+ comment reaching past the end (fixture)")
+        << fixture("emfplus-comment-past-end.emf") << "emf" << damaged;
+    // 128 bytes, found by fuzzing: the header's description text (99 characters at offset 128)
+    // lies past the end of the file; libemf2svg's header conversion read beyond its buffer.
+    QTest::newRow("emf description past the end (fixture)")
+        << fixture("emf-description-past-end.emf") << "emf" << damaged;
+    QTest::newRow("emf description outside its header")
+        << withDword(withDword(emf, 60, 12), 64, 88) << "emf" << damaged;
+    QTest::newRow("emf description without its end")
+        << withDword(withDword(emf, 60, 0), 64, quint32(emf.size() - 2)) << "emf" << damaged;
+    QByteArray manyRecords;
+    for (int i = 0; i <= 1 << 20; ++i)
+        manyRecords += Bytes().u32(18).u32(12).u32(1).data(); // background mode
+    QTest::newRow("emf of a million records") << emfFile(manyRecords, (1 << 20) + 1) << "emf" << damaged;
+
+    // The test's WMF: placeable header 0-21, header 22-39 (size in words at 28, largest record
+    // at 34), window origin 40, extent 50, brush 60, ..., end 132-137.
+    QTest::newRow("wmf record reaching past the end") << withDword(wmf, 132, 40) << "wmf" << damaged;
+    QTest::newRow("wmf record shorter than its header") << withDword(wmf, 40, 2) << "wmf" << damaged;
+    QTest::newRow("wmf record larger than the largest record") << withDword(wmf, 34, 5) << "wmf" << damaged;
+    QTest::newRow("wmf largest record larger than the file") << withDword(wmf, 34, 70) << "wmf" << damaged;
+    QTest::newRow("wmf without its end record") << withDword(wmf.left(132), 28, 55) << "wmf" << damaged;
+    // 21 bytes: a header whose largest record is some 3.5 GB; libwmf asked for that much at once.
+    QTest::newRow("wmf largest record of 3.5 GB (fixture)") << fixture("huge-largest-record.wmf") << "wmf"
+                                                         << damaged;
+    QByteArray manyWmfRecords;
+    for (int i = 0; i <= 1 << 20; ++i)
+        manyWmfRecords += wmfRecord(0x0102, {1}); // background mode
+    manyWmfRecords += wmfRecord(0x0000, {});
+    QTest::newRow("wmf of a million records") << wmfFile(manyWmfRecords, false) << "wmf" << damaged;
+
+    // Sizes near the limits of 32 bits: refused without overflowing on the way.
+    QByteArray hugeBitmap = withDword(withDword(bitmap, 18, 0x7FFFFFFF), 22, 0x80000000);
+    qToLittleEndian<quint16>(64, hugeBitmap.data() + 28); // bits per pixel
+    QTest::newRow("bitmap 2147483647 x -2147483648 at 64 bits") << hugeBitmap << "bmp" << tooLarge;
 }
 
 void PictureTest::badInput() {
@@ -839,6 +934,82 @@ void PictureTest::badInput() {
     const Picture picture = Picture::decode(bytes, extension, &error);
     QVERIFY(picture.isNull());
     QVERIFY2(error.startsWith(messageStart), qPrintable(error));
+}
+
+namespace {
+// The most address space the process has had at any time, in bytes.
+qint64 peakAddressSpace() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+} // namespace
+
+// A damaged metafile may make a converter library ask for gigabytes; the designer never does.
+void PictureTest::hostileMetafileTakesNoMemory() {
+    const qint64 before = peakAddressSpace();
+    QVERIFY(before > 0);
+    QString error;
+    QVERIFY(Picture::decode(fixture("huge-largest-record.wmf"), QStringLiteral("wmf"), &error).isNull());
+    QVERIFY2(error.startsWith(QStringLiteral("Obrázek je poškozený")), qPrintable(error));
+    const qint64 grown = peakAddressSpace() - before;
+    QVERIFY2(grown < 512LL * 1024 * 1024, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
+}
+
+// The converter libraries are not even loaded into the designer's process.
+void PictureTest::convertersRunOutsideTheDesigner() {
+    for (const char* format : {"emf", "wmf"}) {
+        QString error;
+        QVERIFY2(!Picture::decode(formatBytes(QLatin1String(format)), QString(), &error).isNull(), qPrintable(error));
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    QVERIFY(!loaded.contains("libemf2svg"));
+    QVERIFY(!loaded.contains("libwmf"));
+}
+
+void PictureTest::converterFaultsStayInTheConverter_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("a converter that works") << "answer" << true;
+    QTest::newRow("crash") << "crash" << false;
+    QTest::newRow("endless conversion") << "hang" << false;
+    QTest::newRow("3.5 GB asked for") << "allocate" << false;
+    QTest::newRow("no result") << "garbage" << false;
+    QTest::newRow("no converter installed") << "" << false;
+}
+
+// Whatever the converter does, the designer goes on and reports a damaged picture (or a missing
+// converter).
+void PictureTest::converterFaultsStayInTheConverter() {
+    QFETCH(QString, mode);
+    QFETCH(bool, decodes);
+    if (mode == QLatin1String("allocate") && !Metafile::limitsAddressSpace())
+        QSKIP("built with AddressSanitizer, which needs the address space the limit would take away");
+    Metafile::Converter converter;
+    if (!mode.isEmpty()) {
+        converter.program = QCoreApplication::applicationDirPath() + QStringLiteral("/misbehaving_converter");
+        QVERIFY(QFileInfo(converter.program).isExecutable());
+    }
+    converter.arguments = QStringList{mode};
+    converter.timeLimitMs = 2000;
+    QString error;
+    const Metafile::Vector vector = Metafile::toSvg(emfFile(), Metafile::Type::Enhanced, converter, &error);
+    QCOMPARE(!vector.svg.isEmpty(), decodes);
+    if (decodes) {
+        QCOMPARE(vector.size, QSize(10, 10));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    } else if (mode.isEmpty()) {
+        QCOMPARE(error, QStringLiteral("Obrázky typu EMF nelze v tomto systému vykreslit."));
+    } else {
+        QCOMPARE(error, QStringLiteral("Obrázek je poškozený nebo neúplný. (EMF)"));
+    }
 }
 
 void PictureTest::shippedDefaultPictures_data() {

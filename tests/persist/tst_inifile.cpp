@@ -35,6 +35,8 @@ private Q_SLOTS:
     void newFileListsKeysInWriteOrder();
     void codePage1250OnDisk();
     void textsOutsideCodePage1250SwitchToUtf8AndBack();
+    void everyEncodingKeyFollowsTheSave_data();
+    void everyEncodingKeyFollowsTheSave();
     void failedSaveLeavesOldFile();
     void valueLineBreaksDoNotSplitTheLine();
     void valuesReadBackAsWritten_data();
@@ -224,6 +226,31 @@ void IniFileTest::textsOutsideCodePage1250SwitchToUtf8AndBack() {
     QCOMPARE(ini.readString(QStringLiteral("SecCD"), QStringLiteral("MTht-Tx")), QStringLiteral("Čeština"));
     QVERIFY(readBytes(path).contains("MTht-Tx=\xC8"
                                      "e\x9Atina\r\n"));
+}
+
+void IniFileTest::everyEncodingKeyFollowsTheSave_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QFile fixture(QFINDTESTDATA("fixtures/encoding-key-before-sections.ini"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    // Found by fuzzing: an encoding key before the first section, which the reader sees first.
+    QTest::newRow("key before the sections, text needs UTF-8") << fixture.readAll() << QStringLiteral("日本語");
+    QTest::newRow("key in a later section says UTF-8, text fits code page 1250")
+        << QByteArray("[SecCD]\r\nMThn-Tx=A\r\n[Jine]\r\nKodovani=UTF-8\r\n") << QStringLiteral("Kůň");
+}
+
+// Whichever encoding key a reader meets first, it names the encoding the file was written in.
+void IniFileTest::everyEncodingKeyFollowsTheSave() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    const QString path = writeFile(QStringLiteral("marked.ini"), file);
+    {
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("SecCD"), QStringLiteral("MTht-Tx"), text);
+        QVERIFY(ini.save());
+    }
+    const IniFile ini(path);
+    QCOMPARE(ini.readString(QStringLiteral("SecCD"), QStringLiteral("MTht-Tx")), text);
 }
 
 void IniFileTest::failedSaveLeavesOldFile() {
