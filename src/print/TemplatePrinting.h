@@ -1,0 +1,18 @@
+#pragma once
+
+#include "print/Page.h"
+#include "print/PagePrinting.h"
+
+class UserDialogs;
+
+// Printing and showing the report templates' pages: template pixels at 96 per inch on the
+// template's paper, at true size, whatever the device.
+
+// Paints a report page on a device whose origin is the paper's top-left corner and that has
+// `dpiX` x `dpiY` units per inch: the page's margins first, then every step.
+void paintReportPage(QPainter& painter, const Page& page, double dpiX, double dpiY);
+
+// Prints a report page as the report engines do: the print dialog (cancelled, nothing prints),
+// the printer set to the page's paper, the page sent under its title with a progress window
+// while it goes. A printer that cannot be opened or fails is told to the user.
+PrintOutcome printReportPage(UserDialogs& dialogs, const Page& page);
