@@ -23,6 +23,11 @@ PrintCommands::PrintCommands(CoverSession& session, QObject* parent)
 
 PrintCommands::~PrintCommands() = default;
 
+void PrintCommands::adoptTemplateDisplay(std::unique_ptr<TemplateDisplay> display) {
+    m_ownedDisplay = std::move(display);
+    m_display = m_ownedDisplay.get();
+}
+
 PrintCommands* PrintCommands::install(QObject& window, CoverSession& session) {
     return installCommands<PrintCommands>(window, session);
 }

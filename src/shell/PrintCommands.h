@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "print/PagePrinting.h"
@@ -28,6 +29,8 @@ public:
 
     // Where the template and preview windows show; without one, preview and template show nothing.
     void setTemplateDisplay(TemplateDisplay* display) { m_display = display; }
+    // The same, kept by the commands for as long as they live.
+    void adoptTemplateDisplay(std::unique_ptr<TemplateDisplay> display);
 
     const ReportPage& firstEngineCover() const { return m_firstCover; }
     const ReportPage& secondEngineCover() const { return m_secondCover; }
@@ -57,6 +60,7 @@ private:
     bool fillSecondEngineCover();
 
     CoverSession& m_session;
+    std::unique_ptr<TemplateDisplay> m_ownedDisplay;
     TemplateDisplay* m_display = nullptr;
     ReportPage m_firstCover;
     ReportPage m_secondCover;

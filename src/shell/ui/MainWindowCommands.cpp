@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "print/ui/PrinterCommands.h"
+#include "print/ui/TemplateWindows.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
@@ -12,6 +13,6 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     installCommands<LayoutCommands>(window, session);
     installCommands<PictureCommands>(window, session);
     installCommands<BarcodeCommands>(window, session);
-    installCommands<PrintCommands>(window, session);
+    installCommands<PrintCommands>(window, session)->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
     PrinterCommands::install(window, dialogs);
 }
