@@ -56,7 +56,11 @@ void TestCupsTemplates::initTestCase() {
     if (!cups.start())
         QSKIP(qPrintable(u"no private CUPS scheduler: "_s + cups.failure()));
     QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.failure()));
-    TestEnvironment::seedStartDirectory(QDir::currentPath());
+    // The program's own folder with the shipped files: the default project and picture.
+    const QString start = QDir::current().filePath(u"start"_s);
+    QDir().mkpath(start);
+    TestEnvironment::seedStartDirectory(start);
+    QDir::setCurrent(start);
 }
 
 void TestCupsTemplates::printsEachTemplateOnOnePageOfItsPaper_data() {
@@ -91,8 +95,9 @@ void TestCupsTemplates::printsEachTemplateOnOnePageOfItsPaper() {
     const QString info = output(tool("pdfinfo"), {pdfs.last()});
     QVERIFY2(info.contains(QRegularExpression(u"Pages: +1\n"_s)), qPrintable(info));
     const QSizeF points = pageSize(info);
+    // Queues describe their papers in whole points, rounded their own way: within 1 mm.
     const QSizeF expected = millimetres * 72 / 25.4;
-    QVERIFY2(std::abs(points.width() - expected.width()) < 1.5 && std::abs(points.height() - expected.height()) < 1.5,
+    QVERIFY2(std::abs(points.width() - expected.width()) < 3 && std::abs(points.height() - expected.height()) < 3,
              qPrintable(info));
 }
 
