@@ -23,7 +23,7 @@ void paintReportPage(QPainter& painter, const Page& page, double dpiX, double dp
 }
 
 PrintOutcome printReportPage(UserDialogs& dialogs, const Page& page) {
-    const std::unique_ptr<PrintJob> job = dialogs.choosePrinter();
+    const std::unique_ptr<PrintJob> job = dialogs.chooseReportPrinter(1);
     if (!job)
         return PrintOutcome::Cancelled;
     job->usePaper(page.size);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -13,6 +14,15 @@
 namespace {
 constexpr int kPaperGap = 16;
 constexpr double kScreenResolution = 96.0;
+
+// Maximised; where no window manager maximises, as large as the screen anyway.
+void showFilling(QWidget& window) {
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    window.raise();
+    window.activateWindow();
+}
 } // namespace
 
 PaperView::PaperView(QWidget* parent) : QWidget(parent) {
@@ -53,9 +63,7 @@ TemplateWindow::TemplateWindow(ReportTemplate which, QWidget* parent)
 
 void TemplateWindow::showPage(const Page& page) {
     m_view->setPage(page);
-    showMaximized();
-    raise();
-    activateWindow();
+    showFilling(*this);
 }
 
 ReportPreview::ReportPreview(ReportTemplate which, QWidget* parent)
@@ -96,9 +104,7 @@ void ReportPreview::showPage(const Page& page, std::function<void()> print) {
     m_printer->setPageOrientation(QPageLayout::Portrait);
     m_printer->setDocName(page.title);
     m_preview->updatePreview();
-    showMaximized();
-    raise();
-    activateWindow();
+    showFilling(*this);
 }
 
 void ReportPreview::paintPages(QPrinter* printer) {
