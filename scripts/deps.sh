@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libemf2svg-dev libwmf-dev libtag1-dev libcups2-dev
     cups printer-driver-cups-pdf poppler-utils
+    libzint-dev zbar-tools
     lame flac opus-tools vorbis-tools
     fonts-liberation2 fonts-dejavu-core
 )

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cover/BarcodeSymbol.h"
 #include "cover/TextLayout.h"
 
 namespace {
@@ -342,6 +343,5 @@ void paintPicture(QPainter& painter, const Picture& picture, const QRect& rect, 
 }
 
 void paintBarcode(QPainter& painter, const Barcode& barcode, const QRect& rect) {
-    // The barcode's bars and digits come with the barcode element itself; until then the
-    // surface and the paper show nothing where it lies.
+    drawBarcodeSymbol(painter, QRectF(rect), barcode.number);
 }

@@ -107,7 +107,7 @@ void paintPicture(QPainter& painter, const Picture& picture, const QRect& rect, 
                   std::optional<QRgb> transparentColor = std::nullopt);
 // Where an own-size picture of `pictureSize` lies when centred in `rect`.
 QRect ownSizePictureRect(const QRect& rect, const QSize& pictureSize);
-// The barcode element. Its rendering (bars and digits) is not built yet: this draws nothing.
+// The barcode element: its UPC-A symbol stretched to the rectangle.
 void paintBarcode(QPainter& painter, const Barcode& barcode, const QRect& rect);
 
 inline QRect toQRect(const ElementRect& r) {

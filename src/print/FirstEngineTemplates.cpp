@@ -192,7 +192,7 @@ ReportPage discLabelTemplate() {
     ReportPage label;
     label.paper = QPageSize(QPageSize::JisB5);
     label.margins = QMarginsF(0, 0, 0, 0);
-    label.title = kDiscLabelJobTitle;
+    label.title = kDiscLabelTemplateJobTitle;
     const auto font = [](int height, qint32 color) {
         return TextFont{QStringLiteral("Arial"), TextFont::sizeForHeight(height), height, color, StyleBold,
                         kCentralEuropean};

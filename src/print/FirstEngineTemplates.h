@@ -10,7 +10,7 @@
 // rectangles until a fill moves them.
 
 inline const QString kFirstEngineCoverJobTitle = QStringLiteral("Obal pro CD");
-inline const QString kDiscLabelJobTitle = QStringLiteral("Potisk na CD");
+inline const QString kDiscLabelTemplateJobTitle = QStringLiteral("Potisk na CD");
 
 // The cover template as it stands before any fill.
 ReportPage firstEngineCoverTemplate();

@@ -34,8 +34,13 @@ public:
             return;
         CoverPaintOptions options;
         options.smoothPictures = true;
+        // A PDF would compress a colour-keyed bitmap as JPEG, whose ringing at the edge of the
+        // left-out colour prints as a grey rim round what shows through.
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::LosslessImageRendering, step.transparent);
         paintPicture(m_painter, step.picture, r.toRect(), false, step.transparent, options,
                      step.transparentColor);
+        m_painter.restore();
     }
 
     void operator()(const PageSteps::PictureWindow& step) const {

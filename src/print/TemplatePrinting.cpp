@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "base/UserDialogs.h"
+#include "print/FirstEngineTemplates.h"
 
 namespace {
 constexpr double kTemplateResolution = 96.0;
@@ -42,4 +43,10 @@ PrintOutcome printReportPage(UserDialogs& dialogs, const Page& page) {
         return PrintOutcome::Failed;
     }
     return PrintOutcome::Printed;
+}
+
+PrintOutcome printDiscLabelTemplate(UserDialogs& dialogs, const DiscLabel& label) {
+    ReportPage labelTemplate = discLabelTemplate();
+    fillDiscLabelTemplate(labelTemplate, label);
+    return printReportPage(dialogs, composeReportPage(labelTemplate));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cover/CoverDocument.h"
 #include "print/Page.h"
 #include "print/PagePrinting.h"
 
@@ -16,3 +17,8 @@ void paintReportPage(QPainter& painter, const Page& page, double dpiX, double dp
 // the printer set to the page's paper, the page sent under its title with a progress window
 // while it goes. A printer that cannot be opened or fails is told to the user.
 PrintOutcome printReportPage(UserDialogs& dialogs, const Page& page);
+
+// The disc label through the first report engine's disc-label template: filled from the label,
+// then printed as above under the job title "Potisk na CD". Each fill overwrites every component
+// the template takes from the label, so a fresh template serves every print.
+PrintOutcome printDiscLabelTemplate(UserDialogs& dialogs, const DiscLabel& label);

@@ -9,6 +9,7 @@
 
 #include "base/UserDialogs.h"
 #include "print/CoverPage.h"
+#include "print/DiscLabelPage.h"
 #include "print/PageExport.h"
 #include "shell/CommandLine.h"
 #include "shell/CoverSession.h"
@@ -20,6 +21,7 @@ namespace {
 const QString kPdfOption = QStringLiteral("--export-pdf");
 const QString kPngOption = QStringLiteral("--export-png");
 const QString kDpiOption = QStringLiteral("--dpi");
+const QString kDiscLabelOption = QStringLiteral("--disc-label");
 
 Parsed fail(const QString& error) {
     Parsed parsed;
@@ -95,6 +97,7 @@ Parsed parse(const QStringList& arguments) {
     Parsed parsed;
     bool exporting = false;
     bool dpiGiven = false;
+    bool discLabelGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -126,12 +129,17 @@ Parsed parse(const QStringList& arguments) {
             ++i;
             continue;
         }
+        if (argument == kDiscLabelOption) {
+            parsed.request.discLabel = true;
+            discLabelGiven = true;
+            continue;
+        }
         parsed.request.projectArguments << argument;
     }
     if (!exporting) {
-        if (dpiGiven)
+        if (dpiGiven || discLabelGiven)
             return fail(QStringLiteral("Přepínač %1 platí jen s %2 nebo %3.")
-                            .arg(kDpiOption, kPdfOption, kPngOption));
+                            .arg(dpiGiven ? kDpiOption : kDiscLabelOption, kPdfOption, kPngOption));
         parsed.action = Parsed::Action::OpenWindow;
         return parsed;
     }
@@ -148,15 +156,16 @@ QString usage() {
                "Použití:\n"
                "  ravelund [PROJEKT]\n"
                "      otevře návrh obalu CD (projekt .tbp, jinak výchozí projekt)\n"
-               "  ravelund --export-pdf VÝSTUP.pdf [--dpi N] [PROJEKT]\n"
+               "  ravelund --export-pdf VÝSTUP.pdf [--dpi N] [--disc-label] [PROJEKT]\n"
                "      uloží obal CD jako PDF ve skutečné velikosti, jak jej tiskne vlastní ovladač\n"
                "      tisku (KavrinReport), bez okna a bez tiskárny\n"
-               "  ravelund --export-png VÝSTUP.png [--dpi N] [PROJEKT]\n"
+               "  ravelund --export-png VÝSTUP.png [--dpi N] [--disc-label] [PROJEKT]\n"
                "      totéž jako obrázek PNG celé stránky\n"
                "\n"
                "Přepínače:\n"
-               "  --dpi N    rozlišení v bodech na palec, %1 až %2 (výchozí %3)\n"
-               "  --help     vypíše tento návod\n"
+               "  --dpi N        rozlišení v bodech na palec, %1 až %2 (výchozí %3)\n"
+               "  --disc-label   místo obalu nálepka na CD (papír CD02, průměr 118 mm)\n"
+               "  --help         vypíše tento návod\n"
                "\n"
                "Bez zadaného projektu se použije výchozí projekt \"default.tbd\". Při chybě vypíše\n"
                "jednořádkovou zprávu a skončí s nenulovým kódem.\n")
@@ -192,7 +201,8 @@ int exportCover(const Request& request, const QString& launchDirectory, QString*
     }
 
     // No display to take the design resolution from: the surface's own 96 gives true size.
-    const Page page = composeCoverPage(session.document());
+    const Page page = request.discLabel ? composeDiscLabelPage(session.document().disc)
+                                        : composeCoverPage(session.document());
     const PageMapping mapping = builtInDriverMapping(request.dpi, request.dpi, kStandardDesignResolution);
     QString error;
     const bool written = request.format == Format::Pdf

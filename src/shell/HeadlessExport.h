@@ -5,9 +5,10 @@
 #include <optional>
 
 // The cover as a file without a window, for users without a printer and for scripts:
-//   ravelund --export-pdf OUT.pdf [--dpi N] [PROJECT]
-//   ravelund --export-png OUT.png [--dpi N] [PROJECT]
-// The page is the built-in print driver's, at N dots per inch (600 unless given), of the project
+//   ravelund --export-pdf OUT.pdf [--dpi N] [--disc-label] [PROJECT]
+//   ravelund --export-png OUT.png [--dpi N] [--disc-label] [PROJECT]
+// The page is the built-in print driver's (with --disc-label the disc label's page instead of
+// the cover's), at N dots per inch (600 unless given), of the project
 // named (its path may be split into several arguments, as on the ordinary command line) or of the
 // default project. It runs on the offscreen platform and ends with status 0, or with a one-line
 // message and a non-zero status. `--help` lists the options and needs no display.
@@ -19,6 +20,7 @@ struct Request {
     Format format = Format::Pdf;
     QString output;
     int dpi = 600;
+    bool discLabel = false;
     QStringList projectArguments;
 };
 

@@ -19,7 +19,7 @@ const QString kNoTemplateNeeded =
 
 PrintCommands::PrintCommands(CoverSession& session, QObject* parent)
     : QObject(parent), m_session(session), m_firstCover(firstEngineCoverTemplate()),
-      m_secondCover(secondEngineCoverTemplate()), m_discLabel(discLabelTemplate()) {}
+      m_secondCover(secondEngineCoverTemplate()) {}
 
 PrintCommands::~PrintCommands() = default;
 
@@ -90,23 +90,6 @@ void PrintCommands::PredlohaClick() {
 void PrintCommands::KavrinTisk() {
     printWithBuiltInDriver(m_session.dialogs(), composeCoverPage(m_session.document()),
                            displayDesignResolution());
-}
-
-void PrintCommands::printDiscLabel(const std::function<void()>& builtIn) {
-    switch (PrintDriverSettings::driver()) {
-    case PrintDriverSettings::FirstReportEngine:
-    case PrintDriverSettings::SecondReportEngine:
-        // The second engine has no disc-label template: both print through the first's.
-        fillDiscLabelTemplate(m_discLabel, m_session.document().disc);
-        printReportPage(m_session.dialogs(), composeReportPage(m_discLabel));
-        return;
-    case PrintDriverSettings::BuiltIn:
-        if (builtIn)
-            builtIn();
-        return;
-    default:
-        return;
-    }
 }
 
 bool PrintCommands::fillFirstEngineCover() {

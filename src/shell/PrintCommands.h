@@ -34,11 +34,6 @@ public:
 
     const ReportPage& firstEngineCover() const { return m_firstCover; }
     const ReportPage& secondEngineCover() const { return m_secondCover; }
-    const ReportPage& discLabel() const { return m_discLabel; }
-
-    // The disc label's print button: `Drv` 0 and 1 print the first engine's disc-label template
-    // filled from the label; 2 runs `builtIn`, the label window's own page; other values nothing.
-    void printDiscLabel(const std::function<void()>& builtIn);
 
 public Q_SLOTS:
     // "&Tisk": 0 the first engine's cover template, 1 the second engine's, 2 the built-in driver.
@@ -64,5 +59,4 @@ private:
     TemplateDisplay* m_display = nullptr;
     ReportPage m_firstCover;
     ReportPage m_secondCover;
-    ReportPage m_discLabel;
 };

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "cdlabel/DiscLabelEditing.h"
 #include "persist/UserSettings.h"
 #include "print/ui/PrinterJob.h"
 #include "shell/CoverSession.h"
@@ -66,6 +67,7 @@ class TestCupsPrint : public QObject {
 private slots:
     void initTestCase();
     void defaultCoverOnOnePageAtTrueSize();
+    void discLabelOnOnePageAtTrueSize();
 
 private:
     CupsTestQueue cups;
@@ -152,6 +154,53 @@ void TestCupsPrint::defaultCoverOnOnePageAtTrueSize() {
         QVERIFY2(std::abs(mm - m.millimetres) <= 0.2,
                  qPrintable(QStringLiteral("%1: %2 mm").arg(QLatin1String(m.what)).arg(mm)));
     }
+}
+
+void TestCupsPrint::discLabelOnOnePageAtTrueSize() {
+    if (tool("pdfinfo").isEmpty() || tool("pdftoppm").isEmpty())
+        QSKIP("poppler-utils are not installed to measure the printed page");
+    // A queue of its own, so that its output folder holds this job alone.
+    const QString discQueue = u"Ravelund_CD"_s;
+    QVERIFY2(cups.addPdfQueue(discQueue), qPrintable(cups.failure()));
+
+    const QString start = QDir::current().filePath(QStringLiteral("start-cd"));
+    QDir().mkpath(start);
+    TestEnvironment::seedStartDirectory(start);
+    QDir::setCurrent(start);
+    ScriptedDialogs dialogs;
+    CoverSession session(dialogs);
+    session.startUp(QString());
+    QVERIFY(!session.document().disc.IMG1.picture.isNull());
+    UserSettings::writeInteger(QStringLiteral("Drv"), 2);
+    UserSettings::writeInteger(QStringLiteral("LogPx"), 0);
+    dialogs.answerPrinter([&] { return std::make_unique<PrinterJob>(discQueue); });
+    QVERIFY(DiscLabelEditing::print(dialogs, session.document().disc));
+    QVERIFY(dialogs.allAnswered());
+    QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
+
+    const QStringList pdfs = cups.waitForPdfs(discQueue, 1);
+    QCOMPARE(pdfs.size(), 1);
+    const QString info = output(tool("pdfinfo"), {pdfs.first()});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+    QProcess::execute(tool("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                       QStringLiteral("-singlefile"), pdfs.first(), QStringLiteral("disk")});
+    QImageReader::setAllocationLimit(512);
+    const QImage page(QStringLiteral("disk.pgm"));
+    QVERIFY(!page.isNull());
+    // All that prints is the disc; down, it is the 118 mm of the label paper.
+    QRect disc;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (isPrinted(page, x, y))
+                disc |= QRect(x, y, 1, 1);
+        }
+    }
+    const double down = disc.height() * 25.4 / 600;
+    const double across = disc.width() * 25.4 / 600;
+    qInfo("disc %.2f mm down, %.2f mm across", down, across);
+    QVERIFY2(std::abs(down - 118.0) <= 0.2, qPrintable(QStringLiteral("%1 mm").arg(down)));
+    QVERIFY2(std::abs(across - 448 * 25.4 / 96) <= 0.2, qPrintable(QStringLiteral("%1 mm").arg(across)));
 }
 
 RAVELUND_TEST_MAIN(TestCupsPrint)

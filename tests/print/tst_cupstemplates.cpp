@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "cdlabel/DiscLabelEditing.h"
 #include "persist/UserSettings.h"
 #include "print/ui/PrinterJob.h"
 #include "shell/CoverSession.h"
@@ -83,7 +84,7 @@ void TestCupsTemplates::printsEachTemplateOnOnePageOfItsPaper() {
     dialogs.answerPrinter([this] { return std::make_unique<PrinterJob>(queue); });
     PrintCommands commands(session);
     if (discLabel)
-        commands.printDiscLabel({});
+        QVERIFY(DiscLabelEditing::print(dialogs, session.document().disc));
     else
         commands.TiskClick();
     QVERIFY(dialogs.allAnswered());

@@ -85,6 +85,25 @@ int runThrough(const QImage& image, int x, int y, bool horizontal) {
 double millimetres(int pixels, int dpi) {
     return pixels * 25.4 / dpi;
 }
+
+// The smallest rectangle holding every printed pixel.
+QRect printedArea(const QImage& image) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (isPrinted(image, x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            area |= QRect(first, y, last - first + 1, 1);
+    }
+    return area;
+}
 } // namespace
 
 class TestExport : public QObject {
@@ -98,12 +117,13 @@ private slots:
     void trueSize_data();
     void trueSize();
     void pngOfAProject();
+    void discLabelAtTrueSize();
 };
 
 void TestExport::helpWithoutDisplay() {
     const Run run = ravelund({QStringLiteral("--help")});
     QCOMPARE(run.status, 0);
-    for (const char* option : {"--export-pdf", "--export-png", "--dpi", "--help"})
+    for (const char* option : {"--export-pdf", "--export-png", "--dpi", "--disc-label", "--help"})
         QVERIFY2(run.out.contains(QString::fromLatin1(option)), qPrintable(run.out));
 }
 
@@ -116,6 +136,7 @@ void TestExport::failuresEndWithOneLine_data() {
     QTest::newRow("resolution too low") << QStringList{"--export-pdf", "a.pdf", "--dpi", "5"} << "--dpi";
     QTest::newRow("resolution not a number") << QStringList{"--export-png", "a.png", "--dpi", "x"} << "--dpi";
     QTest::newRow("resolution without export") << QStringList{"--dpi", "300"} << "--dpi";
+    QTest::newRow("disc label without export") << QStringList{"--disc-label"} << "--disc-label";
     QTest::newRow("unknown option") << QStringList{"--export-pdf", "a.pdf", "--disk-label"} << "--disk-label";
     QTest::newRow("missing project") << QStringList{"--export-pdf", "a.pdf", "chybí.tbp"} << "chybí.tbp";
     QTest::newRow("unwritable output") << QStringList{"--export-pdf", "/nonexistent/folder/a.pdf"} << "a.pdf";
@@ -228,6 +249,42 @@ void TestExport::pngOfAProject() {
     QCOMPARE(image.dotsPerMeterX(), 3937);
     const double width = millimetres(runThrough(image, 60 * 100 / 96, 350 * 100 / 96, true), 100);
     QVERIFY2(std::abs(width - 121.4) <= 0.3, qPrintable(QString::number(width)));
+}
+
+void TestExport::discLabelAtTrueSize() {
+    if (tool("pdftoppm").isEmpty() || tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
+        QSKIP("poppler-utils are not installed");
+    const Run run = ravelund({QStringLiteral("--export-pdf"), QStringLiteral("nalepka.pdf"),
+                              QStringLiteral("--disc-label"), QStringLiteral("--dpi"), QStringLiteral("600")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QString info = output(tool("pdfinfo"), {QStringLiteral("nalepka.pdf")});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QString::fromUtf8("Tisk nálepky CD")), qPrintable(info));
+    const QString text = output(tool("pdftotext"), {QStringLiteral("nalepka.pdf"), QStringLiteral("-")});
+    QVERIFY2(text.contains(QString::fromUtf8("NÁZEV ALBA")), qPrintable(text));
+
+    QProcess::execute(tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("nalepka.pdf"),
+                                         QStringLiteral("nalepka")});
+    QImageReader::setAllocationLimit(512);
+    const QImage page(QStringLiteral("nalepka.pgm"));
+    QVERIFY(!page.isNull());
+    // Everything printed is the disc: the picture within its ring, the texts on it. The white
+    // round it and the ring mask leave no rim. Down, the 446 pixels of the default disc picture
+    // are the 118 mm of the label paper; across, the picture prints four pixels wider, of which
+    // the blank at the right leaves two (448 pixels).
+    const QRect disc = printedArea(page);
+    qInfo("disc %d x %d dots at (%d, %d)", disc.width(), disc.height(), disc.left(), disc.top());
+    const double down = millimetres(disc.height(), 600);
+    const double across = millimetres(disc.width(), 600);
+    QVERIFY2(std::abs(down - 118.0) <= 0.2, qPrintable(QStringLiteral("%1 mm down").arg(down)));
+    QVERIFY2(std::abs(across - 448 * 25.4 / 96) <= 0.2, qPrintable(QStringLiteral("%1 mm across").arg(across)));
+    // Where the label panel's (161, 89) lands, within the picture's smoothed edge.
+    QVERIFY2((disc.topLeft() - QPoint(161 * 600 / 96, 89 * 600 / 96)).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(disc.left()).arg(disc.top())));
+    // The centre hole prints white over the picture.
+    QVERIFY(!isPrinted(page, 383 * 600 / 96, 311 * 600 / 96));
+    QVERIFY(isPrinted(page, 383 * 600 / 96, 500 * 600 / 96));
 }
 
 RAVELUND_TEST_MAIN(TestExport)

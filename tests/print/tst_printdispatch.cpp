@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "cdlabel/DiscLabelEditing.h"
 #include "persist/UserSettings.h"
 #include "print/SpineRecordings.h"
 #include "print/TemplateDisplay.h"
@@ -216,37 +217,40 @@ void TestPrintDispatch::aUsersRecordingFileStopsTheCommand() {
 
 void TestPrintDispatch::discLabelFollowsTheDriver_data() {
     QTest::addColumn<int>("driver");
-    QTest::addColumn<bool>("throughTemplate");
-    QTest::addColumn<bool>("builtIn");
-    QTest::newRow("first engine") << 0 << true << false;
-    QTest::newRow("second engine: the first's template") << 1 << true << false;
-    QTest::newRow("built-in driver: the window's own page") << 2 << false << true;
-    QTest::newRow("no such driver") << 4 << false << false;
+    QTest::addColumn<QString>("jobTitle"); // empty: nothing printed
+    QTest::addColumn<QSizeF>("paper");
+    QTest::newRow("first engine") << 0 << u"Potisk na CD"_s << QSizeF(182, 257);
+    QTest::newRow("second engine: the first's template") << 1 << u"Potisk na CD"_s << QSizeF(182, 257);
+    QTest::newRow("built-in driver: the label's own page") << 2 << u"Tisk nálepky CD"_s << QSizeF();
+    QTest::newRow("no such driver") << 4 << QString() << QSizeF();
 }
 
 void TestPrintDispatch::discLabelFollowsTheDriver() {
     QFETCH(int, driver);
-    QFETCH(bool, throughTemplate);
-    QFETCH(bool, builtIn);
+    QFETCH(QString, jobTitle);
+    QFETCH(QSizeF, paper);
     setDriver(driver);
     ScriptedDialogs dialogs;
-    CoverSession session(dialogs);
-    session.document().disc.texts[0].text = u"Nálepka"_s;
-    PrintCommands commands(session);
+    DiscLabel label = CoverDocument().disc;
+    label.texts[0].text = u"Nálepka"_s;
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    label.IMG1.picture = Picture::fromImage(black);
     auto log = std::make_shared<PrinterLog>();
-    if (throughTemplate)
+    if (!jobTitle.isEmpty())
         dialogs.answerPrinter([log] { return std::make_unique<ImagePrinterJob>(log); });
-    bool ranBuiltIn = false;
-    commands.printDiscLabel([&ranBuiltIn] { ranBuiltIn = true; });
+    QCOMPARE(DiscLabelEditing::print(dialogs, label), !jobTitle.isEmpty());
     QVERIFY(dialogs.allAnswered());
-    QCOMPARE(ranBuiltIn, builtIn);
-    QCOMPARE(log->handedToQueue, throughTemplate ? 1 : 0);
-    if (throughTemplate) {
-        QCOMPARE(log->title, u"Potisk na CD"_s);
-        QCOMPARE(log->paper->size(QPageSize::Millimeter), QSizeF(182, 257));
-        QCOMPARE(commands.discLabel().component(u"txt1"_s).caption, u"Nálepka"_s);
-        // Left of the label the mask RL leaves white paper; the first text prints in black.
+    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(log->title, jobTitle);
+    QCOMPARE(log->handedToQueue, jobTitle.isEmpty() ? 0 : 1);
+    if (!paper.isEmpty()) {
+        QCOMPARE(log->paper->size(QPageSize::Millimeter), paper);
+        // The template's masks: white paper left of the label, the picture inside it, moved by
+        // the template 2 pixels left and up of the window's (161, 89).
         QCOMPARE(log->page.pixelColor(100, 300), QColor(Qt::white));
+        QVERIFY(qGray(log->page.pixel(300, 300)) < 64);
+        QVERIFY(qGray(log->page.pixel(160, 300)) < 64);
     }
 }
 
