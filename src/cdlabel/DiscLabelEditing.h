@@ -27,7 +27,8 @@ void clearTexts(DiscLabel& label);
 
 // The print command, by the driver chosen in the settings, read now: the built-in driver prints
 // the label's own page (print dialog first); both report-engine drivers print the first report
-// engine's disc-label template filled from the label; another value prints nothing. True when a page went to a printer.
+// engine's disc-label template filled from the label; another value prints nothing. True when a
+// page went to a printer.
 bool print(UserDialogs& dialogs, const DiscLabel& label);
 
 } // namespace DiscLabelEditing

@@ -31,8 +31,8 @@ void ownSizePicture(Page& page, const ReportComponent& c) {
                                        std::min<qint64>(top + size.height(), box.bottom));
     if (shown.isEmpty())
         return;
-    const Edges source = Edges::clamped(shown.left - left, shown.top - top, shown.right - left,
-                                        shown.bottom - top);
+    const Edges source =
+        Edges::clamped(shown.left - left, shown.top - top, shown.right - left, shown.bottom - top);
     add(page, c.name, PageSteps::PictureWindow{c.picture, source, shown});
 }
 
@@ -51,8 +51,9 @@ void pictureBox(Page& page, const ReportComponent& c, const Picture& white) {
 void textBox(Page& page, const ReportComponent& c) {
     const int width = measureTextLine(c.font, c.caption).width();
     add(page, c.name,
-        PageSteps::TextLine{c.caption, c.font,
-                            QPoint(alignedTextLeft(c.rect.left, c.rect.width, width, c.alignment), c.rect.top)});
+        PageSteps::TextLine{
+            c.caption, c.font,
+            QPoint(alignedTextLeft(c.rect.left, c.rect.width, width, c.alignment), c.rect.top)});
 }
 
 void drawChartImage(QPainter& painter, const QRect& frame, const Picture& picture, BackgroundMode mode) {

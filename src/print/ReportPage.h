@@ -16,14 +16,14 @@
 // component by component; what a fill does not touch keeps its earlier value.
 
 enum class ComponentKind {
-    PictureBox,    // a picture, stretched to the box or at its own size (centred or from the corner)
-    FramedBox,     // border lines on all four sides, nothing inside
-    BlankBox,      // the box filled with white, covering what lies below
-    TextBox,       // one caption in its font and alignment, transparent
-    MultiLineBox,  // lines word-wrapped at the box's right edge, transparent
-    BarcodeBox,    // a UPC-A barcode drawn from its caption
-    Shape,         // a rectangle outline
-    ChartBox,      // a flat chart showing only its background: an image or a gradient with a title
+    PictureBox,   // a picture, stretched to the box or at its own size (centred or from the corner)
+    FramedBox,    // border lines on all four sides, nothing inside
+    BlankBox,     // the box filled with white, covering what lies below
+    TextBox,      // one caption in its font and alignment, transparent
+    MultiLineBox, // lines word-wrapped at the box's right edge, transparent
+    BarcodeBox,   // a UPC-A barcode drawn from its caption
+    Shape,        // a rectangle outline
+    ChartBox,     // a flat chart showing only its background: an image or a gradient with a title
 };
 
 // How a chart box shows its background image; the numbers are those the templates store.
@@ -48,12 +48,12 @@ struct ReportComponent {
 
     // Picture and chart boxes.
     Picture picture;
-    bool stretch = true;       // picture box: stretched to the box
-    bool centre = false;       // picture box at its own size: centred rather than from the corner
-    bool transparent = false;  // picture box: its background is not painted
+    bool stretch = true;      // picture box: stretched to the box
+    bool centre = false;      // picture box at its own size: centred rather than from the corner
+    bool transparent = false; // picture box: its background is not painted
     BackgroundMode mode = BackgroundMode::Stretch; // chart box
-    std::optional<Barcode> barcodePicture;          // chart box showing a rendered barcode
-    std::optional<ChartTitle> title;                // chart box drawing a spine strip
+    std::optional<Barcode> barcodePicture;         // chart box showing a rendered barcode
+    std::optional<ChartTitle> title;               // chart box drawing a spine strip
 
     // Text, multi-line and barcode boxes.
     QString caption;

@@ -81,7 +81,8 @@ ReportPage secondEngineCoverTemplate() {
     return cover;
 }
 
-SecondEngineFill fillSecondEngineCoverTemplate(ReportPage& cover, const CoverDocument& d, const QString& folder) {
+SecondEngineFill fillSecondEngineCoverTemplate(ReportPage& cover, const CoverDocument& d,
+                                               const QString& folder) {
     SecondEngineFill result;
     const qint64 fy = qint64(cover.component(QStringLiteral("MainImg")).rect.top) - d.MainImg.rect.top;
     const qint64 by = qint64(cover.component(QStringLiteral("BckImg")).rect.top) - d.BckImg.rect.top;
@@ -196,15 +197,15 @@ SecondEngineFill fillSecondEngineCoverTemplate(ReportPage& cover, const CoverDoc
         result.messages << kDefaultPictureNotRenamed;
     if (!d.barcodeShown()) {
         QString error;
-        const Picture picture =
-            present && file.open(QIODevice::ReadOnly)
-                ? Picture::decode(file.readAll(), QStringLiteral("bmp"), &error)
-                : Picture();
+        const Picture picture = present && file.open(QIODevice::ReadOnly)
+                                    ? Picture::decode(file.readAll(), QStringLiteral("bmp"), &error)
+                                    : Picture();
         if (picture.isNull()) {
             result.completed = false;
-            result.error = !error.isEmpty() ? error
-                                            : QStringLiteral("Soubor „%1“ nelze otevřít.")
-                                                  .arg(QStringLiteral("default.bmp"));
+            result.error =
+                !error.isEmpty()
+                    ? error
+                    : QStringLiteral("Soubor „%1“ nelze otevřít.").arg(QStringLiteral("default.bmp"));
             return result;
         }
         barcode.barcodePicture.reset();

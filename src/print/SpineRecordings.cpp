@@ -80,7 +80,8 @@ public:
         }
         constexpr quint32 fixed = 80, info = 40;
         record(EMR_STRETCHDIBITS, [&](QDataStream& s) {
-            s << qint32(target.left()) << qint32(target.top()) << qint32(target.right()) << qint32(target.bottom());
+            s << qint32(target.left()) << qint32(target.top()) << qint32(target.right())
+              << qint32(target.bottom());
             s << qint32(target.left()) << qint32(target.top()) << qint32(0) << qint32(0) << w << h;
             s << fixed << info << fixed + info << quint32(bits.size()) << quint32(0) << kSourceCopy;
             s << qint32(target.width()) << qint32(target.height());
@@ -93,7 +94,8 @@ public:
     // A filled outline (the title's letters), in design pixels.
     void fillPath(const QPainterPath& path, const QColor& color) {
         const quint32 brush = nextHandle();
-        record(EMR_CREATEBRUSHINDIRECT, [&](QDataStream& s) { s << brush << quint32(0) << colorRef(color) << quint32(0); });
+        record(EMR_CREATEBRUSHINDIRECT,
+               [&](QDataStream& s) { s << brush << quint32(0) << colorRef(color) << quint32(0); });
         record(EMR_SELECTOBJECT, [&](QDataStream& s) { s << brush; });
         record(EMR_SETPOLYFILLMODE, [&](QDataStream& s) { s << kWinding; });
         record(EMR_BEGINPATH, [](QDataStream&) {});
@@ -130,8 +132,12 @@ public:
         record(EMR_DELETEOBJECT, [&](QDataStream& s) { s << brush; });
     }
 
-    void save() { record(EMR_SAVEDC, [](QDataStream&) {}); }
-    void restore() { record(EMR_RESTOREDC, [](QDataStream& s) { s << qint32(-1); }); }
+    void save() {
+        record(EMR_SAVEDC, [](QDataStream&) {});
+    }
+    void restore() {
+        record(EMR_RESTOREDC, [](QDataStream& s) { s << qint32(-1); });
+    }
 
     QByteArray finish() {
         record(EMR_EOF, [](QDataStream& s) { s << quint32(0) << quint32(16) << quint32(20); });
@@ -141,7 +147,8 @@ public:
             s.setByteOrder(QDataStream::LittleEndian);
             const qint32 w = m_size.width(), h = m_size.height();
             s << EMR_HEADER << quint32(108);
-            s << qint32(0) << qint32(0) << qint32(w * kUnitsPerPixel - 1) << qint32(h * kUnitsPerPixel - 1); // bounds
+            s << qint32(0) << qint32(0) << qint32(w * kUnitsPerPixel - 1)
+              << qint32(h * kUnitsPerPixel - 1); // bounds
             // The frame in hundredths of a millimetre: the whole drawing.
             s << qint32(0) << qint32(0) << qint32(std::lround(w * 2540.0 / 96.0))
               << qint32(std::lround(h * 2540.0 / 96.0));
@@ -244,10 +251,11 @@ QString SpineRecordings::rightPath() const {
 }
 
 bool SpineRecordings::write(const CoverDocument& document, QString* error) {
-    for (const auto& [item, path] : {std::pair{SpineItem::CDL, leftPath()}, std::pair{SpineItem::CDR, rightPath()}}) {
+    for (const auto& [item, path] :
+         {std::pair{SpineItem::CDL, leftPath()}, std::pair{SpineItem::CDR, rightPath()}}) {
         const ElementRect rect = spineItemRect(document, item);
-        const QByteArray bytes =
-            recordSpineStrip(spineStripLook(document, item), QSize(std::max(rect.width, 1), std::max(rect.height, 1)));
+        const QByteArray bytes = recordSpineStrip(spineStripLook(document, item),
+                                                  QSize(std::max(rect.width, 1), std::max(rect.height, 1)));
         QFile file(path);
         // A file of that name that is already there is not ours to replace.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -13,5 +13,6 @@ QString templateWindowCaption(ReportTemplate which) {
 }
 
 QString previewWindowCaption(ReportTemplate which) {
-    return which == ReportTemplate::DiscLabel ? QStringLiteral("Náhled") : QStringLiteral("Náhled před tiskem");
+    return which == ReportTemplate::DiscLabel ? QStringLiteral("Náhled")
+                                              : QStringLiteral("Náhled před tiskem");
 }

@@ -18,7 +18,8 @@ QString printFailed(const QString& reason) {
 void paintReportPage(QPainter& painter, const Page& page, double dpiX, double dpiY) {
     const QMarginsF margins = page.paperMargins.value_or(QMarginsF());
     painter.save();
-    painter.translate(margins.left() * dpiX / kMillimetresPerInch, margins.top() * dpiY / kMillimetresPerInch);
+    painter.translate(margins.left() * dpiX / kMillimetresPerInch,
+                      margins.top() * dpiY / kMillimetresPerInch);
     paintPage(painter, page, PageMapping(dpiX / kTemplateResolution, dpiY, kTemplateResolution));
     painter.restore();
 }

@@ -34,8 +34,8 @@ PrintCommands* PrintCommands::install(QObject& window, CoverSession& session) {
 
 std::vector<CommandItem> PrintCommands::commandItems() {
     return {
-        {"Tisk", [this] { TiskClick(); }},      {"Tisk2", [this] { TiskClick(); }},
-        {"View", [this] { ViewClick(); }},      {"Nhled4", [this] { ViewClick(); }},
+        {"Tisk", [this] { TiskClick(); }},         {"Tisk2", [this] { TiskClick(); }},
+        {"View", [this] { ViewClick(); }},         {"Nhled4", [this] { ViewClick(); }},
         {"Predloha", [this] { PredlohaClick(); }},
     };
 }

@@ -98,7 +98,8 @@ void TestCupsTemplates::printsEachTemplateOnOnePageOfItsPaper() {
     const QSizeF points = pageSize(info);
     // Queues describe their papers in whole points, rounded their own way: within 1 mm.
     const QSizeF expected = millimetres * 72 / 25.4;
-    QVERIFY2(std::abs(points.width() - expected.width()) < 3 && std::abs(points.height() - expected.height()) < 3,
+    QVERIFY2(std::abs(points.width() - expected.width()) < 3 &&
+                 std::abs(points.height() - expected.height()) < 3,
              qPrintable(info));
 }
 

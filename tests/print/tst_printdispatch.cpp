@@ -33,7 +33,8 @@ public:
     void usePaper(const QPageSize& size) override { m_log->paper = size; }
     QPainter* begin(const QString& title) override {
         m_log->title = title;
-        m_log->page = QImage(m_log->paper ? m_log->paper->sizePixels(96) : QSize(794, 1123), QImage::Format_RGB32);
+        m_log->page =
+            QImage(m_log->paper ? m_log->paper->sizePixels(96) : QSize(794, 1123), QImage::Format_RGB32);
         m_log->page.fill(Qt::white);
         m_painter.begin(&m_log->page);
         return &m_painter;
@@ -103,26 +104,30 @@ void TestPrintDispatch::init() {
 
 void TestPrintDispatch::commandsFollowTheDriver_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QVariant>("driver"); // invalid: absent
+    QTest::addColumn<QVariant>("driver");  // invalid: absent
     QTest::addColumn<QString>("jobTitle"); // empty: no print dialog
     QTest::addColumn<QSizeF>("paper");     // millimetres; empty: the printer's own
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("messages");
     const QSizeF b5(182, 257), a4(210, 297), none;
     const QStringList nothing;
-    QTest::newRow("print, first engine") << u"Tisk"_s << QVariant(0) << u"Obal pro CD"_s << b5 << nothing << nothing;
-    QTest::newRow("print, second engine") << u"Tisk"_s << QVariant(1) << u"Obal na CD"_s << a4 << nothing << nothing;
-    QTest::newRow("print, built-in driver") << u"Tisk"_s << QVariant(2) << u"Tisk obalu CD"_s << none << nothing
-                                            << nothing;
-    QTest::newRow("print, no such driver") << u"Tisk"_s << QVariant(3) << QString() << none << nothing << nothing;
+    QTest::newRow("print, first engine")
+        << u"Tisk"_s << QVariant(0) << u"Obal pro CD"_s << b5 << nothing << nothing;
+    QTest::newRow("print, second engine")
+        << u"Tisk"_s << QVariant(1) << u"Obal na CD"_s << a4 << nothing << nothing;
+    QTest::newRow("print, built-in driver")
+        << u"Tisk"_s << QVariant(2) << u"Tisk obalu CD"_s << none << nothing << nothing;
+    QTest::newRow("print, no such driver")
+        << u"Tisk"_s << QVariant(3) << QString() << none << nothing << nothing;
     QTest::newRow("print, absent") << u"Tisk"_s << QVariant() << QString() << none << nothing << nothing;
-    QTest::newRow("preview, first engine") << u"View"_s << QVariant(0) << QString() << none
-                                           << QStringList{kFirstPreview} << nothing;
-    QTest::newRow("preview, second engine") << u"View"_s << QVariant(1) << QString() << none
-                                            << QStringList{kSecondPreview} << nothing;
+    QTest::newRow("preview, first engine")
+        << u"View"_s << QVariant(0) << QString() << none << QStringList{kFirstPreview} << nothing;
+    QTest::newRow("preview, second engine")
+        << u"View"_s << QVariant(1) << QString() << none << QStringList{kSecondPreview} << nothing;
     QTest::newRow("preview, built-in driver shows the first engine's")
         << u"View"_s << QVariant(2) << QString() << none << QStringList{kFirstPreview} << nothing;
-    QTest::newRow("preview, no such driver") << u"View"_s << QVariant(-1) << QString() << none << nothing << nothing;
+    QTest::newRow("preview, no such driver")
+        << u"View"_s << QVariant(-1) << QString() << none << nothing << nothing;
     QTest::newRow("template, first engine") << u"Predloha"_s << QVariant(0) << QString() << none
                                             << QStringList{u"template Předloha HyperReport"_s} << nothing;
     QTest::newRow("template, second engine") << u"Predloha"_s << QVariant(1) << QString() << none
@@ -130,8 +135,8 @@ void TestPrintDispatch::commandsFollowTheDriver_data() {
     QTest::newRow("template, built-in driver")
         << u"Predloha"_s << QVariant(2) << QString() << none << nothing
         << QStringList{u"Tiskový ovladač KAVRIN nepotřebuje ke své funkčnosi předlohu."_s};
-    QTest::newRow("template, no such driver") << u"Predloha"_s << QVariant(7) << QString() << none << nothing
-                                              << nothing;
+    QTest::newRow("template, no such driver")
+        << u"Predloha"_s << QVariant(7) << QString() << none << nothing << nothing;
 }
 
 void TestPrintDispatch::commandsFollowTheDriver() {

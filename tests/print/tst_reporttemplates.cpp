@@ -171,7 +171,8 @@ void TestReportTemplates::secondEngineCoverFill() {
     QFETCH(ElementRect, rect);
     TestEnvironment::seedStartDirectory(QDir::currentPath());
     ReportPage cover = secondEngineCoverTemplate();
-    const SecondEngineFill fill = fillSecondEngineCoverTemplate(cover, withStrips(stripsShown), QDir::currentPath());
+    const SecondEngineFill fill =
+        fillSecondEngineCoverTemplate(cover, withStrips(stripsShown), QDir::currentPath());
     QVERIFY(fill.completed);
     QVERIFY(fill.messages.isEmpty());
     QCOMPARE(cover.component(component).rect, rect);
@@ -209,8 +210,8 @@ void TestReportTemplates::missingDefaultPictureIsTold_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("barcode shown") << true << true
                                    << QStringList{kDefaultPictureNotRenamed, kDefaultPictureNotRenamedBack};
-    QTest::newRow("barcode hidden: the fill stops") << false << false
-                                                    << QStringList{kDefaultPictureNotRenamed};
+    QTest::newRow("barcode hidden: the fill stops")
+        << false << false << QStringList{kDefaultPictureNotRenamed};
 }
 
 void TestReportTemplates::missingDefaultPictureIsTold() {
@@ -252,10 +253,10 @@ void TestReportTemplates::discLabelFill() {
         return Picture::fromImage(black);
     }();
     const QImage page = paintedAt96(composeReportPage(label));
-    QVERIFY(isDark(page, 300, 300));   // inside the label
-    QVERIFY(!isDark(page, 156, 300));  // under RL
-    QVERIFY(isDark(page, 160, 300));   // beside it
-    QVERIFY(!isDark(page, 300, 545));  // under RB
+    QVERIFY(isDark(page, 300, 300));  // inside the label
+    QVERIFY(!isDark(page, 156, 300)); // under RL
+    QVERIFY(isDark(page, 160, 300));  // beside it
+    QVERIFY(!isDark(page, 300, 545)); // under RB
 }
 
 void TestReportTemplates::spineRecordingPlaysAsTheSurfaceDrawsTheStrip_data() {
@@ -301,7 +302,9 @@ void TestReportTemplates::spineRecordingPlaysAsTheSurfaceDrawsTheStrip() {
     // The ends' colours.
     for (int y : {4, size.height() * k - 4}) {
         const QColor a = played.pixelColor(2, y), b = drawn.pixelColor(2, y);
-        QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24,
+        QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                         std::abs(a.blue() - b.blue()) <
+                     24,
                  qPrintable(u"row %1: %2 against %3"_s.arg(y).arg(a.name(), b.name())));
     }
     // The title: where its ink lies along the strip.

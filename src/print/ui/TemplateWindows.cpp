@@ -80,11 +80,14 @@ ReportPreview::ReportPreview(ReportTemplate which, QWidget* parent)
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
     QAction* zoomIn = tools->addAction(QStringLiteral("Zvětšit"), m_preview, [this] { m_preview->zoomIn(); });
     zoomIn->setObjectName(QStringLiteral("ZoomIn"));
-    QAction* zoomOut = tools->addAction(QStringLiteral("Zmenšit"), m_preview, [this] { m_preview->zoomOut(); });
+    QAction* zoomOut =
+        tools->addAction(QStringLiteral("Zmenšit"), m_preview, [this] { m_preview->zoomOut(); });
     zoomOut->setObjectName(QStringLiteral("ZoomOut"));
-    QAction* width = tools->addAction(QStringLiteral("Na šířku"), m_preview, [this] { m_preview->fitToWidth(); });
+    QAction* width =
+        tools->addAction(QStringLiteral("Na šířku"), m_preview, [this] { m_preview->fitToWidth(); });
     width->setObjectName(QStringLiteral("FitWidth"));
-    QAction* height = tools->addAction(QStringLiteral("Na výšku"), m_preview, [this] { m_preview->fitInView(); });
+    QAction* height =
+        tools->addAction(QStringLiteral("Na výšku"), m_preview, [this] { m_preview->fitInView(); });
     height->setObjectName(QStringLiteral("FitHeight"));
     m_print = tools->addAction(QStringLiteral("Tisk"), this, [this] {
         if (m_printCommand)

@@ -16,7 +16,8 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     installCommands<PictureCommands>(window, session);
     installCommands<BarcodeCommands>(window, session);
     installCommands<CoverDesignWindows>(window, session);
-    installCommands<PrintCommands>(window, session)->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
+    installCommands<PrintCommands>(window, session)
+        ->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
     installCommands<DiscLabelCommands>(window, session);
     PrinterCommands::install(window, dialogs);
 }

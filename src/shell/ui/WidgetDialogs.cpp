@@ -121,7 +121,8 @@ void WidgetDialogs::printProgress(const QString& jobTitle, int sent, int pages) 
         m_printProgress->setMinimumDuration(0);
         m_printProgress->setWindowModality(Qt::WindowModal);
     }
-    m_printProgress->setLabelText(QStringLiteral("Tiskne se „%1“: strana %2 z %3").arg(jobTitle).arg(sent + 1).arg(pages));
+    m_printProgress->setLabelText(
+        QStringLiteral("Tiskne se „%1“: strana %2 z %3").arg(jobTitle).arg(sent + 1).arg(pages));
     m_printProgress->setRange(0, pages);
     m_printProgress->setValue(sent);
     m_printProgress->show();
