@@ -88,6 +88,7 @@ private slots:
     void commandsFollowTheDriver();
     void recordingsAreGoneAfterTheCommand();
     void aUsersRecordingFileStopsTheCommand();
+    void secondEngineWithoutDefaultPictureDoesNotPrint();
     void discLabelFollowsTheDriver_data();
     void discLabelFollowsTheDriver();
     void installedOnTheWindowItems();
@@ -218,6 +219,29 @@ void TestPrintDispatch::aUsersRecordingFileStopsTheCommand() {
     users.close();
     QVERIFY(users.remove());
     QVERIFY(!QFile::exists(kRightSpineRecording));
+}
+
+void TestPrintDispatch::secondEngineWithoutDefaultPictureDoesNotPrint() {
+    // A folder without the default picture, and the barcode hidden: the fill stops, so neither
+    // the print dialog nor the preview comes.
+    setDriver(1);
+    const QString home = QDir::currentPath();
+    QDir().mkpath(u"bez-obrazku"_s);
+    QVERIFY(QDir::setCurrent(u"bez-obrazku"_s));
+    ScriptedDialogs dialogs;
+    CoverSession session(dialogs);
+    RecordedDisplay display;
+    PrintCommands commands(session);
+    commands.setTemplateDisplay(&display);
+    commands.TiskClick();
+    commands.ViewClick();
+    QVERIFY(QDir::setCurrent(home));
+    QVERIFY(dialogs.unexpected.isEmpty());
+    QVERIFY(display.shown.isEmpty());
+    const QStringList messages = dialogs.messages();
+    QCOMPARE(messages.size(), 4);
+    QCOMPARE(messages.at(0), u"Nelze přejmenovat obrázek Default.imd na Default.bmp !"_s);
+    QCOMPARE(messages.at(2), messages.at(0));
 }
 
 void TestPrintDispatch::discLabelFollowsTheDriver_data() {
