@@ -36,6 +36,8 @@ public:
         QString directory;
         QString defaultSuffix; // without the dot
         QString selectedFile;
+        // A picture-open dialog: the highlighted file's picture is shown beside the list.
+        bool picturePreview = false;
     };
     // The chosen path, or empty when cancelled.
     virtual QString openFile(const FileRequest& request) = 0;

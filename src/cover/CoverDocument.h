@@ -35,6 +35,9 @@ struct TextElement {
 struct PictureElement {
     QString name;
     Picture picture;
+    // While a background is converted to black and white: the picture it was converted from, which
+    // converting back brings back and saving writes into the side file.
+    Picture unconverted;
     ElementRect rect;
     bool visible = true;
 

@@ -215,23 +215,30 @@ Outcome showSpinePicture(CoverDocument& doc, const Location& where, bool shown) 
     return outcome;
 }
 
-Outcome switchBlackAndWhite(CoverDocument& doc, int side, const Location& where) {
+Outcome switchBlackAndWhite(CoverDocument& doc, int side, const Location& where, const Picture* converted) {
     bool& option = side == 1 ? doc.options.GrCl1 : doc.options.GrCl2;
     PictureElement& background = side == 1 ? doc.MainImg : doc.BckImg;
     if (option) {
-        // Converted already: bring the picture back from the project's side file.
-        Outcome outcome = loadSlotPicture(where, side == 1 ? 2 : 1, doc);
+        // Converted already: the picture it came from comes back. Only when the document does not
+        // hold it (a tick set without converting) is it read from the project's side file.
+        Outcome outcome;
+        if (!background.unconverted.isNull())
+            background.picture = background.unconverted;
+        else
+            outcome = loadSlotPicture(where, side == 1 ? 2 : 1, doc);
+        background.unconverted = Picture();
         option = false;
         return outcome;
     }
     Outcome outcome;
     QString error;
-    const Picture grey = convertToGrey(background.picture, &error);
+    const Picture grey = converted ? *converted : convertToGrey(background.picture, &error);
     if (grey.isNull()) {
         outcome.ok = false;
         outcome.inform(error);
         return outcome;
     }
+    background.unconverted = background.picture;
     background.picture = grey;
     option = true;
     return outcome;

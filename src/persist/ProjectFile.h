@@ -91,10 +91,13 @@ bool writeImageType(const QString& projectFile, int slot, const QString& type, Q
 // The spine strips show the gradient (false) or the spine picture (true): the picture named by
 // the setting "ImgLRName", from its ".im3" side file when there is one, else from that file.
 Outcome showSpinePicture(CoverDocument& doc, const Location& where, bool shown);
-// The black-and-white option of side 1 (front) or 2 (back): converts the background and ticks
-// the option, or, when ticked, brings the unconverted picture back from the side file and
-// unticks it. Fails, with the reason as information, when the picture does not convert.
-Outcome switchBlackAndWhite(CoverDocument& doc, int side, const Location& where);
+// The black-and-white option of side 1 (front) or 2 (back): converts the background, keeping the
+// picture it was converted from, and ticks the option; or, when ticked, brings that picture back
+// and unticks it (from the side file when the document does not hold it). Fails, with the
+// reason as information, when the picture does not convert. `converted`: the background already
+// converted (convertToGrey), made elsewhere.
+Outcome switchBlackAndWhite(CoverDocument& doc, int side, const Location& where,
+                            const Picture* converted = nullptr);
 
 // ---- Writing
 

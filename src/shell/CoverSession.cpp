@@ -232,9 +232,9 @@ void CoverSession::toggleTransparency(int side) {
     toggleOption(side == 1 ? &PictureOptions::TrCl1 : &PictureOptions::TrCl2);
 }
 
-void CoverSession::toggleBlackAndWhite(int side) {
+void CoverSession::toggleBlackAndWhite(int side, const Picture* converted) {
     Edit edit(*this);
-    if (!show(ProjectFile::switchBlackAndWhite(m_doc, side, projectLocation())))
+    if (!show(ProjectFile::switchBlackAndWhite(m_doc, side, projectLocation(), converted)))
         edit.discard(); // the picture did not convert: nothing changed
 }
 

@@ -148,7 +148,8 @@ public:
     // ---- Picture options the picture menus run; each is an edit.
     void toggleOwnSize(int side); // 1 front, 2 back
     void toggleTransparency(int side);
-    void toggleBlackAndWhite(int side);
+    // `converted`: the background converted already (made off the window's thread).
+    void toggleBlackAndWhite(int side, const Picture* converted = nullptr);
 
     // ---- Spine operations. They change the document without being edits of their own: a
     // command that uses them (the spine designer's) runs them inside an Edit.
@@ -169,6 +170,9 @@ Q_SIGNALS:
     // New and the layout commands leave the placement mode and release the selection handle.
     void placementModeOff();
     void positionButtonsReleased();
+    // A moving picture was opened: its position button (I1 for side 1, I2 for side 2) is to be
+    // shown, unless it is.
+    void movingPictureButtonWanted(int side);
     void undoStateChanged();
 
 private:

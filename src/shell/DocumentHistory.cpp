@@ -40,6 +40,7 @@ private:
     void element(const PictureElement& p) {
         text(p.name);
         picture(p.picture);
+        picture(p.unconverted);
     }
     void addDocument(const CoverDocument& d) {
         for (const TextElement* t : {&d.MTht, &d.MThn, &d.MTn, &d.MTdn, &d.MTit, &d.MTdit, &d.MTdt, &d.BTht,

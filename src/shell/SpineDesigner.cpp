@@ -105,6 +105,7 @@ void SpineDesigner::RxSpeedButton5Click() {
     request.filter = kPictureFilter;
     request.directory =
         DialogFolders::folderFor(DialogFolders::Kind::Picture, m_session.currentProjectFile());
+    request.picturePreview = true;
     const QString path = m_session.dialogs().openFile(request);
     if (path.isEmpty())
         return;

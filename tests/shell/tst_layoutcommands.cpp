@@ -133,7 +133,8 @@ void LayoutCommandsTest::saveThenOpenRestoresTheLayout() {
     m_commands->MSavePosClick();
     QVERIFY(QFile::exists(path));
     QCOMPARE(m_dialogs->asked.size(), 1); // a new file: no question
-    const auto& saveRequest = m_dialogs->fileRequests.last();
+    // Copies: the list of requests grows and moves its items.
+    const UserDialogs::FileRequest saveRequest = m_dialogs->fileRequests.last();
     QCOMPARE(saveRequest.title, QStringLiteral("Uložit pozice oken"));
     QCOMPARE(saveRequest.filter, QStringLiteral("Pozice oken (*.pos)|*.pos|Všechny soubory (*.*)|*.*"));
     QCOMPARE(saveRequest.defaultSuffix, QStringLiteral("pos"));
@@ -149,7 +150,7 @@ void LayoutCommandsTest::saveThenOpenRestoresTheLayout() {
 
     m_dialogs->answerOpenFile(path);
     m_commands->Otevtpozice1Click();
-    const auto& openRequest = m_dialogs->fileRequests.last();
+    const UserDialogs::FileRequest openRequest = m_dialogs->fileRequests.last();
     QCOMPARE(openRequest.title, QStringLiteral("Otevřít pozici oken"));
     QCOMPARE(openRequest.filter, saveRequest.filter);
     QCOMPARE(openRequest.defaultSuffix, QStringLiteral("pos"));

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "blur/ui/FileFilter.h"
+#include "widgets/PicturePreviewDialog.h"
 
 namespace zastrel {
 
@@ -21,7 +22,13 @@ QString askForFile(QWidget* parent, const ToolDialogs::FileRequest& request, QFi
 } // namespace
 
 QString WidgetToolDialogs::openFile(const FileRequest& request) {
-    return askForFile(m_parent, request, QFileDialog::AcceptOpen);
+    // Pictures are opened with a preview of the highlighted file.
+    PicturePreviewDialog dialog(m_parent, request.title, QString(),
+                                qtFileFilter(request.filter).split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString WidgetToolDialogs::saveFile(const FileRequest& request) {

@@ -301,9 +301,12 @@ void FrmCD::SpeedItem4Click() {
     UserDialogs::FileRequest request;
     request.title = kOpenTitle;
     request.filter = kOpenFilter;
+    request.selectedFile = m_currentPicture;
+    request.picturePreview = true;
     const QString path = m_session.dialogs().openFile(request);
     if (path.isEmpty())
         return;
+    m_currentPicture = path;
     m_session.FNoSave();
     QString error;
     const Picture picture = Picture::load(path, &error);

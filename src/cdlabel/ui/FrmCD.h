@@ -33,6 +33,10 @@ public:
     QToolButton* stretchArrow(Arrow arrow) const { return m_stretchPad[size_t(arrow)]; }
     // The index of the selected text, or -1.
     int selectedText() const { return m_selected; }
+    // The file the picture-open dialog offers: the disc picture last chosen, or the front
+    // background the main window opened since.
+    const QString& currentPicture() const { return m_currentPicture; }
+    void setCurrentPicture(const QString& path) { m_currentPicture = path; }
 
     // ---- Handlers.
     void SpeedItem1Click();                 // close (hide)
@@ -79,6 +83,7 @@ private:
     QRadioButton* m_Minus = nullptr;
     int m_selected = -1;
     bool m_refreshing = false;
+    QString m_currentPicture;
 
 public:
     // The step options, for the tests and the handlers.

@@ -27,6 +27,11 @@ PlacementController::PlacementController(DesignSurface& surface, CoverSession& s
     });
     connect(&session, &CoverSession::positionButtonsReleased, this,
             &PlacementController::releasePositionButtons);
+    connect(&session, &CoverSession::movingPictureButtonWanted, this, [this](int side) {
+        const bool shown = side == 1 ? m_state.frontPictureButtonShown() : m_state.backPictureButtonShown();
+        if (!shown)
+            side == 1 ? ZmenPos1Click() : ZmenPos2Click();
+    });
     // Undo, layouts and loading move elements; the handle stays around its element.
     connect(&session, &CoverSession::documentChanged, this, &PlacementController::showState);
     showState();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "cdlabel/ui/DiscLabelCommands.h"
+#include "cdlabel/ui/FrmCD.h"
 #include "cover/ui/CoverDesignWindows.h"
 #include "print/ui/PrinterCommands.h"
 #include "print/ui/TemplateWindows.h"
@@ -10,14 +11,22 @@
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
 #include "shell/PrintCommands.h"
+#include "shell/ui/BusyWork.h"
 
 void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialogs& dialogs) {
     installCommands<LayoutCommands>(window, session);
-    installCommands<PictureCommands>(window, session);
+    auto* pictures = installCommands<PictureCommands>(window, session);
+    pictures->setWorkRunner(&runWhileBusy);
     installCommands<BarcodeCommands>(window, session);
     installCommands<CoverDesignWindows>(window, session);
     installCommands<PrintCommands>(window, session)
         ->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
-    installCommands<DiscLabelCommands>(window, session);
+    const auto* discLabel = installCommands<DiscLabelCommands>(window, session);
+    // A front picture opened on the cover is the disc label's next picture to offer.
+    QObject::connect(pictures, &PictureCommands::frontBackgroundChosen, discLabel,
+                     [discLabel](const QString& path) {
+                         if (FrmCD* label = discLabel->window())
+                             label->setCurrentPicture(path);
+                     });
     PrinterCommands::install(window, dialogs);
 }

@@ -4,14 +4,17 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 
 #include "contents/ui/FrmMaska.h"
+#include "cover/Picture.h"
 #include "cover/TextFont.h"
 #include "cover/ui/TextFontDialog.h"
 #include "print/ui/PrinterJob.h"
 #include "shell/ui/DotazFrm.h"
 #include "shell/ui/DotazFrm2.h"
+#include "widgets/PicturePreviewDialog.h"
 
 QWidget* WidgetDialogs::window() const {
     return m_window ? m_window.data() : QApplication::activeWindow();
@@ -54,7 +57,37 @@ QStringList WidgetDialogs::nameFilters(const QString& filter) {
     return filters;
 }
 
+QImage WidgetDialogs::previewPicture(const QString& path, QSize bounds, QSize* fullSize) {
+    // Qt's readers give a reduced JPEG without decoding it whole; icons and metafiles, which they
+    // do not read, go through the designer's own decoder.
+    QImage image = PicturePreview::decodeWithQt(path, bounds, fullSize);
+    if (!image.isNull())
+        return image;
+    const Picture picture = Picture::load(path);
+    if (picture.isNull())
+        return {};
+    if (fullSize)
+        *fullSize = picture.size();
+    const QSize shown = picture.size().scaled(bounds, Qt::KeepAspectRatio).boundedTo(picture.size());
+    QImage small(shown.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::white);
+    QPainter painter(&small);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    picture.draw(painter, QRectF(small.rect()));
+    return small;
+}
+
 QString WidgetDialogs::runFileDialog(const FileRequest& request, bool save) {
+    if (request.picturePreview && !save) {
+        PicturePreviewDialog dialog(window(), request.title, request.directory, nameFilters(request.filter));
+        dialog.setDecoder(&WidgetDialogs::previewPicture);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.selectedFile.isEmpty())
+            dialog.selectFile(request.selectedFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
     QFileDialog dialog(window(), request.title, request.directory);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

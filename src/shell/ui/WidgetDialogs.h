@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -35,6 +37,8 @@ public:
     // "Description|*.a;*.b|..." as the program describes its file types, turned into the name
     // filters of a file dialog: "Description (*.a *.b)". "*.*" means every file.
     static QStringList nameFilters(const QString& filter);
+    // The preview of a picture-open dialog: any picture the designer reads, reduced to `bounds`.
+    static QImage previewPicture(const QString& path, QSize bounds, QSize* fullSize);
 
 private:
     QWidget* window() const;
