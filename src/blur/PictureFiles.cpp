@@ -194,7 +194,9 @@ ExchangeFormat exchangeFormatFor(const std::string& path) {
                    [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
     if (ending == ".BMP")
         return ExchangeFormat::Bitmap;
-    if (ending == ".JPG")
+    // The designer names the exchange file of a ".jpeg" picture by its last four characters
+    // ("Cestajpeg"); writing nothing there would silently lose the user's blur.
+    if (ending == ".JPG" || ending == "JPEG")
         return ExchangeFormat::Jpeg;
     return ExchangeFormat::Nothing;
 }

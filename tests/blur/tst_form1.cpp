@@ -179,7 +179,9 @@ void TestForm1::saveToExchangeFileThenClose_data() {
     QTest::newRow(".BMP") << "EXCHANGE.BMP" << int(ExchangeFormat::Bitmap);
     QTest::newRow(".jpg") << "exchange.jpg" << int(ExchangeFormat::Jpeg);
     QTest::newRow(".JPG") << "exchange.JPG" << int(ExchangeFormat::Jpeg);
-    QTest::newRow(".jpeg is left as it was") << "exchange.jpeg" << int(ExchangeFormat::Nothing);
+    QTest::newRow(".jpeg") << "exchange.jpeg" << int(ExchangeFormat::Jpeg);
+    QTest::newRow("jpeg without a dot") << "Cestajpeg" << int(ExchangeFormat::Jpeg);
+    QTest::newRow(".png is left as it was") << "exchange.png" << int(ExchangeFormat::Nothing);
 }
 
 void TestForm1::saveToExchangeFileThenClose() {

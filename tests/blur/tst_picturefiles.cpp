@@ -260,7 +260,8 @@ void TestPictureFiles::exchangeFormat_data() {
     QTest::newRow(".bmp") << "/tmp/a.bmp" << int(ExchangeFormat::Bitmap);
     QTest::newRow(".BMP") << "Obraz.BMP" << int(ExchangeFormat::Bitmap);
     QTest::newRow(".Jpg") << "/tmp/x y/z.Jpg" << int(ExchangeFormat::Jpeg);
-    QTest::newRow(".jpeg is not written") << "/tmp/z.jpeg" << int(ExchangeFormat::Nothing);
+    QTest::newRow(".jpeg") << "/tmp/z.jpeg" << int(ExchangeFormat::Jpeg);
+    QTest::newRow("jpeg without a dot") << "/tmp/Cestajpeg" << int(ExchangeFormat::Jpeg);
     QTest::newRow(".png") << "z.png" << int(ExchangeFormat::Nothing);
     QTest::newRow("ending of a folder") << "/tmp/dir.bmp/file" << int(ExchangeFormat::Nothing);
     QTest::newRow("name without a dot") << "/tmp/abmp" << int(ExchangeFormat::Nothing);

@@ -159,9 +159,8 @@ void BlurHandshakeTest::blurredPictureComesBack_data() {
     QTest::addColumn<bool>("blurred");
     QTest::newRow("JPEG") << "mlyn.jpg" << false << "Cesta.jpg" << PictureKind::Jpeg << true;
     QTest::newRow("bitmap") << "mlyn.bmp" << false << "Cesta.bmp" << PictureKind::Bitmap << true;
-    // The tool writes back into ".bmp" and ".jpg" files only: the picture comes back unchanged.
     QTest::newRow(".jpeg, type without a dot")
-        << "foto.jpeg" << false << "Cestajpeg" << PictureKind::Jpeg << false;
+        << "foto.jpeg" << false << "Cestajpeg" << PictureKind::Jpeg << true;
     // Converted, the bitmap holds JPEG data: the exchange file is named by them, so that the
     // designer reads it back (the tool does not blur grey pictures).
     QTest::newRow("bitmap in black and white")

@@ -3,8 +3,8 @@
 // writes "Num" := 0 as the window does when it closes. What it does is chosen by the test
 // through the environment:
 //
-//   BLUR_STAND_IN_MODE   "blur" (default; like the window it writes back only into a ".bmp" or
-//                        ".jpg" file, and only what it could blur), "lose" (deletes the file,
+//   BLUR_STAND_IN_MODE   "blur" (default; like the window it writes back only into a ".bmp",
+//                        ".jpg" or "jpeg" file, and only what it could blur), "lose" (deletes the file,
 //                        then "Num" := 0),
 //                        "crash" (ends at once, "Num" left as it is), "wait" (waits to be killed)
 //   BLUR_STAND_IN_LINGER milliseconds to stay alive after "Num" := 0, as a window closing slowly
@@ -54,11 +54,13 @@ int main(int argc, char** argv) {
     }
     if (mode == QLatin1String("lose")) {
         QFile::remove(exchange);
-    } else if (exchange.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ||
-               exchange.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
-        // As the window saves: only into a ".bmp" or ".jpg" exchange file, and only a picture the
-        // tool could blur (24 bits per pixel); otherwise the file stays as the designer wrote it.
-        const QString output = exchange + QStringLiteral(".out") + exchange.right(4);
+    } else if (const bool bitmap = exchange.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+               bitmap || exchange.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+               exchange.endsWith(QLatin1String("jpeg"), Qt::CaseInsensitive)) {
+        // As the window saves: only into an exchange file ending in ".bmp", ".jpg" or "jpeg", and
+        // only a picture the tool could blur (24 bits per pixel); otherwise the file stays as the
+        // designer wrote it.
+        const QString output = exchange + (bitmap ? QStringLiteral(".out.bmp") : QStringLiteral(".out.jpg"));
         const int status = QProcess::execute(
             setting("ZASTREL_PROGRAM"), {QStringLiteral("--blur"), QStringLiteral("6"), exchange, output});
         if (status == 0 && (!QFile::remove(exchange) || !QFile::rename(output, exchange))) {
