@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPainter;
+class QPageSize;
 
 // One print job on the printer the user chose in the print dialog, with the copies chosen there.
 // The windows give a real printer; tests give a page of their own.
@@ -13,6 +14,11 @@ public:
     // The printer's dots per inch across and down.
     virtual int resolutionX() const = 0;
     virtual int resolutionY() const = 0;
+
+    // For pages laid out on paper of their own (the report templates): the job prints on paper of
+    // `size`, portrait, and the painter's origin is the paper's top-left corner instead. Called
+    // before begin.
+    virtual void usePaper(const QPageSize& size) { (void)size; }
 
     // Opens the document and its one page under `title`, the name of the job in the printer's
     // queue. The painter draws in device units with its origin at the top-left corner of the

@@ -53,4 +53,16 @@ public:
     // The print dialog: the printer and the number of copies, no page range. The job on the
     // chosen printer, or null when cancelled. Dialogs without printers answer as cancelled.
     virtual std::unique_ptr<PrintJob> choosePrinter() { return nullptr; }
+    // The report engines' print dialog: as choosePrinter, with a page range out of `pages`.
+    virtual std::unique_ptr<PrintJob> chooseReportPrinter(int pages) {
+        (void)pages;
+        return choosePrinter();
+    }
+    // The progress window of a print job: shown when `sent` is 0, moved on as pages are sent,
+    // closed when `sent` reaches `pages` or is -1 (the job stopped).
+    virtual void printProgress(const QString& jobTitle, int sent, int pages) {
+        (void)jobTitle;
+        (void)sent;
+        (void)pages;
+    }
 };

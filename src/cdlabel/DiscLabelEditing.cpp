@@ -7,6 +7,7 @@
 #include "print/DiscLabelPage.h"
 #include "print/PagePrinting.h"
 #include "print/PrintDriverSettings.h"
+#include "print/TemplatePrinting.h"
 
 namespace DiscLabelEditing {
 namespace {
@@ -68,10 +69,8 @@ bool print(UserDialogs& dialogs, const DiscLabel& label) {
     switch (PrintDriverSettings::driver()) {
     case PrintDriverSettings::FirstReportEngine:
     case PrintDriverSettings::SecondReportEngine:
-        dialogs.information(QStringLiteral("Šablona nálepky CD pro zvolený ovladač tisku zatím není k "
-                                           "dispozici. Nálepku vytiskne ovladač „KavrinReport (náš "
-                                           "ovladač tisku)“, zvolte jej v nastavení tisku."));
-        return false;
+        // The second engine has no disc-label template: both print through the first's.
+        return printDiscLabelTemplate(dialogs, label) == PrintOutcome::Printed;
     case PrintDriverSettings::BuiltIn:
         return printWithBuiltInDriver(dialogs, composeDiscLabelPage(label), displayDesignResolution()) ==
                PrintOutcome::Printed;

@@ -26,9 +26,9 @@ void stretchPicture(ElementRect& rect, Arrow arrow, int step, bool outwards);
 void clearTexts(DiscLabel& label);
 
 // The print command, by the driver chosen in the settings, read now: the built-in driver prints
-// the label's own page (print dialog first); the report-engine drivers print the first report
-// engine's disc-label template, which this build does not have yet, and the user is told so;
-// another value prints nothing. True when a page went to a printer.
+// the label's own page (print dialog first); both report-engine drivers print the first report
+// engine's disc-label template filled from the label; another value prints nothing. True when a
+// page went to a printer.
 bool print(UserDialogs& dialogs, const DiscLabel& label);
 
 } // namespace DiscLabelEditing

@@ -56,39 +56,11 @@ void drawPicture(QPainter& painter, const QRect& target, const SpineStripLook& l
 void drawRotatedText(QPainter& painter, const QRect& target, const SpineStripLook& look) {
     if (look.text.isEmpty())
         return;
-    const QFont font = look.font.toQFont();
-    const QSize textSize = LineMeasure(font)(look.text);
-    const int textLength = textSize.width();
-    const int cellDepth = textSize.height();
-    const int length = target.height();
-    const int endMargin = int(std::lround(length * 0.03));
-
-    // Distance from the reading start end of the strip to where the text begins.
-    int offset = 0;
-    switch (look.position) {
-    case StripTextPosition::ReadingStart:
-        offset = endMargin;
-        break;
-    case StripTextPosition::Middle:
-        offset = (length - textLength) / 2;
-        break;
-    case StripTextPosition::ReadingEnd:
-        offset = length - endMargin - textLength;
-        break;
-    }
-    // Across the strip the text cell is centred; the clip keeps it inside the strip.
-    const int cellLeft = target.left() + (target.width() - cellDepth) / 2;
-
-    if (look.readsUpwards) {
-        // Text runs from the bottom up; the tops of the letters face left.
-        painter.translate(cellLeft, target.top() + length - offset);
-        painter.rotate(-90);
-    } else {
-        // Text runs from the top down; the tops of the letters face right.
-        painter.translate(cellLeft + cellDepth, target.top() + offset);
-        painter.rotate(90);
-    }
-    drawTextLine(painter, QPointF(0, 0), look.text, font, toQColor(look.font.color));
+    const StripTextPlacement place = spineStripTextPlacement(target, look);
+    painter.translate(place.cellOrigin);
+    // Upwards the tops of the letters face left, downwards they face right.
+    painter.rotate(look.readsUpwards ? -90 : 90);
+    drawTextLine(painter, QPointF(0, 0), look.text, look.font.toQFont(), toQColor(look.font.color));
 }
 } // namespace
 
@@ -109,6 +81,34 @@ std::vector<GradientBand> gradientBands(int height, const QColor& startColor, co
         bands.push_back(band);
     }
     return bands;
+}
+
+StripTextPlacement spineStripTextPlacement(const QRect& target, const SpineStripLook& look) {
+    const QSize textSize = LineMeasure(look.font.toQFont())(look.text);
+    const int textLength = textSize.width();
+    const int cellDepth = textSize.height();
+    const int length = target.height();
+    const int endMargin = int(std::lround(length * 0.03));
+
+    // Distance from the reading start end of the strip to where the text begins.
+    int offset = 0;
+    switch (look.position) {
+    case StripTextPosition::ReadingStart:
+        offset = endMargin;
+        break;
+    case StripTextPosition::Middle:
+        offset = (length - textLength) / 2;
+        break;
+    case StripTextPosition::ReadingEnd:
+        offset = length - endMargin - textLength;
+        break;
+    }
+    // Across the strip the text cell is centred; the clip keeps it inside the strip.
+    const int cellLeft = target.left() + (target.width() - cellDepth) / 2;
+    // Upwards the text runs from the bottom; downwards from the top.
+    if (look.readsUpwards)
+        return {QPoint(cellLeft, target.top() + length - offset)};
+    return {QPoint(cellLeft + cellDepth, target.top() + offset)};
 }
 
 SpineStripLook spineStripLook(const CoverDocument& document, SpineItem item) {

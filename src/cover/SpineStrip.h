@@ -40,6 +40,13 @@ struct GradientBand {
 // bottom in the start colour, the last band at the top in the end colour.
 std::vector<GradientBand> gradientBands(int height, const QColor& startColor, const QColor& endColor);
 
+// Where a strip's title lies: the top-left corner of its text cell in the text's own turned
+// frame (upwards the cell's top edge faces left, downwards right).
+struct StripTextPlacement {
+    QPoint cellOrigin;
+};
+StripTextPlacement spineStripTextPlacement(const QRect& target, const SpineStripLook& look);
+
 // The look of one spine item as the document describes it (colours mirrored between the left
 // and the right item, placement mapped to the item's reading direction).
 SpineStripLook spineStripLook(const CoverDocument& document, SpineItem item);

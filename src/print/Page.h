@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPageSize>
 #include <QPicture>
 #include <QPoint>
@@ -151,6 +152,10 @@ struct Page {
     QPageSize size{QPageSize::A4};
     QString title; // the name of the print job or the document
     std::vector<PageStep> steps;
+    // Report pages lie on the paper itself: design pixel (0, 0) at these margins (millimetres)
+    // from the paper's top-left corner. Unset, the page starts where the device starts it (the
+    // printer's printable area for the built-in driver).
+    std::optional<QMarginsF> paperMargins;
 };
 
 // One line of a wrapped text where it prints, in design pixels.

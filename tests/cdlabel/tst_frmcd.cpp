@@ -242,18 +242,20 @@ void TestFrmCD::selectsAndPlacesATextWithTheHandle() {
 
 void TestFrmCD::printsByTheChosenDriver() {
     Label label;
+    // The second engine prints through the first engine's disc-label template: its print dialog.
     UserSettings::writeInteger(QStringLiteral("Drv"), 1);
+    label.dialogs.cancelPrinter();
     label.window.SpeedItem3Click();
-    QCOMPARE(label.dialogs.messages().size(), 1);
+    QVERIFY(label.dialogs.allAnswered());
     UserSettings::writeInteger(QStringLiteral("Drv"), 7);
     label.window.SpeedItem3Click();
-    QCOMPARE(label.dialogs.messages().size(), 1);
     QVERIFY(label.dialogs.unexpected.isEmpty());
     UserSettings::writeInteger(QStringLiteral("Drv"), 2);
     label.dialogs.cancelPrinter();
     label.window.SpeedItem3Click();
     QVERIFY(label.dialogs.allAnswered());
-    QCOMPARE(label.dialogs.messages().size(), 1);
+    QVERIFY(label.dialogs.messages().isEmpty());
+    QCOMPARE(label.dialogs.asked.size(), 2);
 }
 
 void TestFrmCD::labelSavesAndReloadsWithTheProject() {

@@ -155,8 +155,6 @@ void TestPrinting::printCommandFollowsTheDriverSetting_data() {
     QTest::addColumn<bool>("printDialog");
     QTest::addColumn<bool>("told");
     QTest::newRow("built-in driver") << QVariant(2) << true << false;
-    QTest::newRow("first report engine") << QVariant(0) << false << true;
-    QTest::newRow("second report engine") << QVariant(1) << false << true;
     QTest::newRow("no such driver") << QVariant(3) << false << false;
     QTest::newRow("absent") << QVariant() << false << false;
 }

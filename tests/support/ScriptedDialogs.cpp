@@ -85,6 +85,10 @@ std::unique_ptr<PrintJob> ScriptedDialogs::choosePrinter() {
     return nullptr;
 }
 
+void ScriptedDialogs::printProgress(const QString& jobTitle, int sent, int pages) {
+    progress << QStringLiteral("%1 %2/%3").arg(jobTitle).arg(sent).arg(pages);
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList texts;
     for (const Asked& a : asked) {

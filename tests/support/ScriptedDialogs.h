@@ -59,10 +59,13 @@ public:
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
     std::unique_ptr<PrintJob> choosePrinter() override;
+    void printProgress(const QString& jobTitle, int sent, int pages) override;
 
     QList<Asked> asked;     // every dialog shown, in order
     QStringList unexpected; // dialogs that came without a scripted answer, or out of order
     QList<FileRequest> fileRequests;
+    // Each report of a print job's progress window: "title sent/pages".
+    QStringList progress;
     TextFont lastFontOffered;
     qint32 lastColorOffered = 0;
 

@@ -14,10 +14,17 @@ int PrinterJob::resolutionY() const {
     return m_printer.logicalDpiY();
 }
 
+void PrinterJob::usePaper(const QPageSize& size) {
+    m_printer.setPageSize(size);
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_fromPaperCorner = true;
+}
+
 QPainter* PrinterJob::begin(const QString& title) {
     m_printer.setDocName(title);
-    // The painter's origin is the top-left corner of the printable area.
-    m_printer.setFullPage(false);
+    // The painter's origin is the top-left corner of the printable area, or of the paper for
+    // pages laid out on it.
+    m_printer.setFullPage(m_fromPaperCorner);
     if (!m_printer.isValid() || !m_painter.begin(&m_printer)) {
         m_error = QStringLiteral("Tiskárnu „%1“ nelze otevřít.").arg(m_printer.printerName());
         return nullptr;

@@ -17,6 +17,7 @@ public:
 
     int resolutionX() const override;
     int resolutionY() const override;
+    void usePaper(const QPageSize& size) override;
     QPainter* begin(const QString& title) override;
     bool end() override;
     QString errorString() const override;
@@ -25,4 +26,5 @@ private:
     QPrinter m_printer{QPrinter::HighResolution};
     QPainter m_painter;
     QString m_error;
+    bool m_fromPaperCorner = false;
 };

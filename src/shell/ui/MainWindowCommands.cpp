@@ -6,6 +6,7 @@
 #include "cdlabel/ui/FrmCD.h"
 #include "cover/ui/CoverDesignWindows.h"
 #include "print/ui/PrinterCommands.h"
+#include "print/ui/TemplateWindows.h"
 #include "shell/BarcodeCommands.h"
 #include "shell/LayoutCommands.h"
 #include "shell/PictureCommands.h"
@@ -18,7 +19,8 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     pictures->setWorkRunner(&runWhileBusy);
     installCommands<BarcodeCommands>(window, session);
     installCommands<CoverDesignWindows>(window, session);
-    installCommands<PrintCommands>(window, session);
+    installCommands<PrintCommands>(window, session)
+        ->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
     const auto* discLabel = installCommands<DiscLabelCommands>(window, session);
     // A front picture opened on the cover is the disc label's next picture to offer.
     QObject::connect(pictures, &PictureCommands::frontBackgroundChosen, discLabel,

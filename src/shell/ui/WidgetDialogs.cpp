@@ -131,6 +131,37 @@ QString WidgetDialogs::askFileMask() {
     return TFrmMaska::askFileMask(window());
 }
 
+std::unique_ptr<PrintJob> WidgetDialogs::chooseReportPrinter(int pages) {
+    auto job = std::make_unique<PrinterJob>();
+    QPrintDialog dialog(&job->printer(), window());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, std::max(pages, 1));
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return job;
+}
+
+void WidgetDialogs::printProgress(const QString& jobTitle, int sent, int pages) {
+    if (sent < 0 || sent >= pages) {
+        m_printProgress.reset();
+        return;
+    }
+    if (!m_printProgress) {
+        m_printProgress = std::make_unique<QProgressDialog>(window());
+        m_printProgress->setWindowTitle(QStringLiteral("Tisk"));
+        m_printProgress->setCancelButton(nullptr);
+        m_printProgress->setMinimumDuration(0);
+        m_printProgress->setWindowModality(Qt::WindowModal);
+    }
+    m_printProgress->setLabelText(
+        QStringLiteral("Tiskne se „%1“: strana %2 z %3").arg(jobTitle).arg(sent + 1).arg(pages));
+    m_printProgress->setRange(0, pages);
+    m_printProgress->setValue(sent);
+    m_printProgress->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 std::unique_ptr<PrintJob> WidgetDialogs::choosePrinter() {
     auto job = std::make_unique<PrinterJob>();
     QPrintDialog dialog(&job->printer(), window());

@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "base/UserDialogs.h"
 
@@ -29,6 +31,8 @@ public:
     QString chooseFolder(const QString& title, const QString& initial) override;
     QString askFileMask() override;
     std::unique_ptr<PrintJob> choosePrinter() override;
+    std::unique_ptr<PrintJob> chooseReportPrinter(int pages) override;
+    void printProgress(const QString& jobTitle, int sent, int pages) override;
 
     // "Description|*.a;*.b|..." as the program describes its file types, turned into the name
     // filters of a file dialog: "Description (*.a *.b)". "*.*" means every file.
@@ -41,4 +45,5 @@ private:
     QString runFileDialog(const FileRequest& request, bool save);
 
     QPointer<QWidget> m_window;
+    std::unique_ptr<QProgressDialog> m_printProgress;
 };
