@@ -134,6 +134,7 @@ void PictureCommands::openBackground(int side) {
     const QString chosen = askForPicture(m_lastBackgroundFile);
     if (chosen.isEmpty())
         return;
+    Q_EMIT backgroundChosen(chosen);
     if (side == 1)
         Q_EMIT frontBackgroundChosen(chosen);
     QString error;

@@ -76,6 +76,8 @@ Q_SIGNALS:
     // A front background was chosen: the disc label's picture-open dialog takes it as its
     // current file.
     void frontBackgroundChosen(const QString& path);
+    // Any background (front or back) was chosen: the spine designer's dialog starts with it.
+    void backgroundChosen(const QString& path);
 
 private:
     // The picture-open dialog; the chosen file (absolute), or empty when cancelled.

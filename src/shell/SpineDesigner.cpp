@@ -105,8 +105,13 @@ void SpineDesigner::RxSpeedButton5Click() {
     request.filter = kPictureFilter;
     request.directory =
         DialogFolders::folderFor(DialogFolders::Kind::Picture, m_session.currentProjectFile());
+    request.selectedFile = m_offeredPictureFile;
     request.picturePreview = true;
+    // The dialog may leave the process in another folder; relative names resolve against the
+    // one the user was in.
+    const QString workingFolder = QDir::currentPath();
     const QString path = m_session.dialogs().openFile(request);
+    QDir::setCurrent(workingFolder);
     if (path.isEmpty())
         return;
     DialogFolders::remember(DialogFolders::Kind::Picture, path);

@@ -38,6 +38,9 @@ public:
     // ---- What the window shows beyond the document.
     // `txtimg`: "(none)" until the window is first shown.
     const QString& pictureStatus() const { return m_pictureStatus; }
+    // The file the picture-open dialog starts with: the one last chosen in the main window's
+    // background picture dialog.
+    void offerPictureFile(const QString& path) { m_offeredPictureFile = path; }
     // `Obr`: the strips show the spine picture rather than the gradient.
     bool pictureShown() const;
 
@@ -81,5 +84,6 @@ private:
     void layOutLogo(CoverDocument& document);
 
     CoverSession& m_session;
+    QString m_offeredPictureFile;
     QString m_pictureStatus = QStringLiteral("(none)");
 };

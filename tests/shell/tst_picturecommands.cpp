@@ -12,6 +12,7 @@
 
 #include "cdlabel/ui/FrmCD.h"
 #include "cover/JpegCodec.h"
+#include "cover/ui/FrmNzvCD.h"
 #include "shell/CoverSession.h"
 #include "shell/PictureCommands.h"
 #include "shell/ui/FrmMain.h"
@@ -629,7 +630,8 @@ void PictureCommandsTest::picturesSaveAndReload() {
 }
 
 // The items of the main window run the commands; a front picture opened there is the one the
-// disc label's picture dialog offers next, with a preview.
+// disc label's picture dialog offers next, with a preview; the spine designer's dialog offers the
+// background chosen last.
 void PictureCommandsTest::mainWindowItems() {
     ScriptedDialogs dialogs;
     TFrmMain window(dialogs);
@@ -655,6 +657,14 @@ void PictureCommandsTest::mainWindowItems() {
     QCOMPARE(dialogs.fileRequests.size(), 3);
     QCOMPARE(dialogs.fileRequests.last().selectedFile, front);
     QVERIFY(dialogs.fileRequests.last().picturePreview);
+
+    // The spine designer's picture dialog starts with the background chosen last, front or back.
+    auto* spine = window.findChild<TFrmNzvCD*>();
+    QVERIFY(spine);
+    dialogs.answerOpenFile(QString());
+    spine->designer().RxSpeedButton5Click();
+    QCOMPARE(dialogs.fileRequests.size(), 4);
+    QCOMPARE(dialogs.fileRequests.last().selectedFile, back);
     QVERIFY(dialogs.unexpected.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "cdlabel/ui/DiscLabelCommands.h"
 #include "cdlabel/ui/FrmCD.h"
 #include "cover/ui/CoverDesignWindows.h"
+#include "cover/ui/FrmNzvCD.h"
 #include "print/ui/PrinterCommands.h"
 #include "print/ui/TemplateWindows.h"
 #include "shell/BarcodeCommands.h"
@@ -18,7 +19,13 @@ void installMainWindowCommands(QWidget& window, CoverSession& session, UserDialo
     auto* pictures = installCommands<PictureCommands>(window, session);
     pictures->setWorkRunner(&runWhileBusy);
     installCommands<BarcodeCommands>(window, session);
-    installCommands<CoverDesignWindows>(window, session);
+    const auto* designWindows = installCommands<CoverDesignWindows>(window, session);
+    // The spine designer's picture dialog starts with the background picture last chosen.
+    QObject::connect(pictures, &PictureCommands::backgroundChosen, designWindows,
+                     [designWindows](const QString& path) {
+                         if (TFrmNzvCD* spine = designWindows->spineDesigner())
+                             spine->designer().offerPictureFile(path);
+                     });
     installCommands<PrintCommands>(window, session)
         ->adoptTemplateDisplay(std::make_unique<TemplateWindows>(dialogs));
     const auto* discLabel = installCommands<DiscLabelCommands>(window, session);
