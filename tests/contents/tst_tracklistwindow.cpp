@@ -278,6 +278,17 @@ void TestTrackListWindow::commandAppendsTheTrackListAsOneStep() {
     QCOMPARE(session.document().BTo.lines, before.BTo.lines);
     QCOMPARE(session.document().BTo2.text, before.BTo2.text);
     QVERIFY(!session.canUndo());
+
+    // The next use offers the choices of the list inserted.
+    dialogs.answerFolder(m_fixtures);
+    bool offered = false;
+    whenTrackWindowShown([&offered](TFrmSkladby* tracks) {
+        offered = tracks->Celkem->isChecked() && tracks->Format->currentText() == QStringLiteral("%n %t") &&
+                  tracks->PodleCisla->isChecked() && tracks->Podadresare->isChecked();
+        QTest::mouseClick(tracks->Button2, Qt::LeftButton);
+    });
+    window.Vloitskladbyzeznaek1->trigger();
+    QVERIFY(offered);
 }
 
 void TestTrackListWindow::commandCancelledChangesNothing_data() {

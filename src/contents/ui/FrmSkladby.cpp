@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "contents/ui/TagReadProgress.h"
@@ -19,6 +20,13 @@ namespace {
 
 // Names of unreadable files in the status hint; more would not fit on a screen.
 constexpr int kListedUnreadable = 20;
+
+// The choices of the last list inserted, offered again the next time.
+QSettings settingsStore() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+                     QStringLiteral("Velmora"));
+}
+const QString kChoicesGroup = QStringLiteral("FrmSkladby");
 
 } // namespace
 
@@ -119,6 +127,7 @@ TFrmSkladby::TFrmSkladby(const QString& folder, ChooseFolder chooseFolder, ReadF
     // Enter inserts what the preview shows.
     Button1->setFocus();
 
+    restoreChoices();
     connect(Zmenit, &QPushButton::clicked, this, &TFrmSkladby::ZmenitClick);
     connect(Podadresare, &QCheckBox::clicked, this, &TFrmSkladby::PodadresareClick);
     connect(Format, &QComboBox::currentTextChanged, this, &TFrmSkladby::refreshPreview);
@@ -137,6 +146,25 @@ bool TFrmSkladby::readTracks() {
     m_scan = scan ? std::move(*scan) : TrackScanResult{{}, {}, true};
     refreshPreview();
     return scan.has_value();
+}
+
+void TFrmSkladby::restoreChoices() {
+    QSettings store = settingsStore();
+    store.beginGroup(kChoicesGroup);
+    Podadresare->setChecked(store.value(QStringLiteral("Subfolders"), Podadresare->isChecked()).toBool());
+    Format->setCurrentText(store.value(QStringLiteral("Format"), Format->currentText()).toString());
+    const bool byName = store.value(QStringLiteral("ByFileName"), PodleNazvu->isChecked()).toBool();
+    (byName ? PodleNazvu : PodleCisla)->setChecked(true);
+    Celkem->setChecked(store.value(QStringLiteral("Total"), Celkem->isChecked()).toBool());
+}
+
+void TFrmSkladby::rememberChoices() const {
+    QSettings store = settingsStore();
+    store.beginGroup(kChoicesGroup);
+    store.setValue(QStringLiteral("Subfolders"), Podadresare->isChecked());
+    store.setValue(QStringLiteral("Format"), Format->currentText());
+    store.setValue(QStringLiteral("ByFileName"), PodleNazvu->isChecked());
+    store.setValue(QStringLiteral("Total"), Celkem->isChecked());
 }
 
 TrackListOptions TFrmSkladby::options() const {
@@ -201,5 +229,6 @@ std::optional<QStringList> TFrmSkladby::chooseLines(QWidget* parent, const QStri
         return std::nullopt;
     if (window.exec() != QDialog::Accepted)
         return std::nullopt;
+    window.rememberChoices();
     return window.lines();
 }

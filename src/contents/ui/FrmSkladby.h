@@ -40,7 +40,7 @@ public:
     QStringList lines() const;
 
     // Reads `folder` and shows the window: the lines to insert, or nothing when the window was
-    // cancelled or the first reading stopped.
+    // cancelled or the first reading stopped. Inserting remembers the window's choices.
     static std::optional<QStringList> chooseLines(QWidget* parent, const QString& folder,
                                                   const ChooseFolder& chooseFolder);
 
@@ -61,6 +61,10 @@ private:
     void ZmenitClick();
     void PodadresareClick();
     void refreshPreview();
+    // The window's choices (subfolders, format, order, total line) come back from the last list
+    // inserted.
+    void restoreChoices();
+    void rememberChoices() const;
 
     QString m_folder;
     ChooseFolder m_chooseFolder;
