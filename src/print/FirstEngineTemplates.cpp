@@ -49,8 +49,9 @@ void copyPicture(ReportComponent& target, const PictureElement& source, bool own
     target.stretch = !ownSize;
 }
 
-// Visibility of each template component by its source on the design surface.
-void copyVisibility(ReportPage& cover, const CoverDocument& d) {
+} // namespace
+
+void copyCoverVisibility(ReportPage& cover, const CoverDocument& d) {
     const auto set = [&cover](const char* name, bool visible) {
         cover.component(QString::fromLatin1(name)).visible = visible;
     };
@@ -71,9 +72,7 @@ void copyVisibility(ReportPage& cover, const CoverDocument& d) {
     set("BTo", d.BTo2.visible);
     set("BTit", d.BTit2.visible);
     set("BTdt", d.BTdt.visible);
-    set("CK", d.barcodeShown());
 }
-} // namespace
 
 ReportPage firstEngineCoverTemplate() {
     ReportPage cover;
@@ -184,7 +183,8 @@ bool fillFirstEngineCoverTemplate(ReportPage& cover, const CoverDocument& d, con
         cover.component(QString::fromLatin1(name)).picture = recording;
     }
 
-    copyVisibility(cover, d);
+    copyCoverVisibility(cover, d);
+    cover.component(QStringLiteral("CK")).visible = d.barcodeShown();
     return true;
 }
 

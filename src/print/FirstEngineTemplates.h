@@ -25,6 +25,10 @@ bool fillFirstEngineCoverTemplate(ReportPage& cover, const CoverDocument& docume
                                   const QString& leftRecording, const QString& rightRecording,
                                   QString* error);
 
+// Gives every component of a cover template (either engine's) the visibility of its source on the
+// design surface; the barcode is left to the caller.
+void copyCoverVisibility(ReportPage& cover, const CoverDocument& document);
+
 // The four white pictures of the disc label window that blank out everything round the label,
 // as the window has them: RR, RT, RL, RB.
 struct DiscLabelMasks {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "persist/FileNames.h"
+#include "print/FirstEngineTemplates.h"
 
 namespace {
 ReportComponent component(const char* name, ComponentKind kind, ElementRect rect) {
@@ -167,26 +168,7 @@ SecondEngineFill fillSecondEngineCoverTemplate(ReportPage& cover, const CoverDoc
     }
 
     // 17: visibility; the barcode's is not copied.
-    const auto set = [&cover](const char* name, bool visible) {
-        cover.component(QString::fromLatin1(name)).visible = visible;
-    };
-    set("IM1", d.IM1.visible);
-    set("MainImg", d.MainImg.visible);
-    set("MainR", d.mainFrameVisible);
-    for (const TextElement* text : d.frontTexts())
-        cover.component(text->name).visible = text->visible;
-    set("IM2", d.IM2.visible);
-    set("BckImg", d.BckImg.visible);
-    set("Ramec", d.backFramesVisible);
-    set("CDR", d.spine.visible);
-    set("CDL", d.spine.visible);
-    set("RCDR", d.backFramesVisible);
-    set("RCDL", d.backFramesVisible);
-    set("BTht", d.BTht.visible);
-    set("BTno", d.BTno.visible);
-    set("BTo", d.BTo2.visible);
-    set("BTit", d.BTit2.visible);
-    set("BTdt", d.BTdt.visible);
+    copyCoverVisibility(cover, d);
 
     // 18: a hidden barcode gives way to the default picture below the page. The picture is read
     // where it lies, under its own name; a missing file is told as the failed renaming it once was.

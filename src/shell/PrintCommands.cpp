@@ -117,40 +117,28 @@ bool PrintCommands::fillSecondEngineCover() {
 }
 
 void PrintCommands::firstEngineCover(Use use) {
-    if (!fillFirstEngineCover())
-        return;
-    const Page page = composeReportPage(m_firstCover);
-    switch (use) {
-    case Use::Print:
-        printReportPage(m_session.dialogs(), page);
-        break;
-    case Use::Preview:
-        if (m_display)
-            m_display->showPreview(ReportTemplate::FirstEngineCover, page);
-        break;
-    case Use::Show:
-        if (m_display)
-            m_display->showTemplate(ReportTemplate::FirstEngineCover, page);
-        break;
-    }
+    if (fillFirstEngineCover())
+        useReportPage(use, ReportTemplate::FirstEngineCover, composeReportPage(m_firstCover));
 }
 
 void PrintCommands::secondEngineCover(Use use) {
-    if (!fillSecondEngineCover())
-        return;
-    const Page page = composeReportPage(m_secondCover);
+    // The engine's printer set-up is its print dialog; cancelling it prints nothing.
+    if (fillSecondEngineCover())
+        useReportPage(use, ReportTemplate::SecondEngineCover, composeReportPage(m_secondCover));
+}
+
+void PrintCommands::useReportPage(Use use, ReportTemplate which, const Page& page) {
     switch (use) {
     case Use::Print:
-        // The engine's printer set-up is its print dialog; cancelling it prints nothing.
         printReportPage(m_session.dialogs(), page);
         break;
     case Use::Preview:
         if (m_display)
-            m_display->showPreview(ReportTemplate::SecondEngineCover, page);
+            m_display->showPreview(which, page);
         break;
     case Use::Show:
         if (m_display)
-            m_display->showTemplate(ReportTemplate::SecondEngineCover, page);
+            m_display->showTemplate(which, page);
         break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "print/PagePrinting.h"
 #include "print/ReportPage.h"
+#include "print/TemplateDisplay.h"
 #include "shell/CommandItems.h"
 
 class CoverSession;
@@ -49,6 +50,7 @@ private:
     enum class Use { Print, Preview, Show };
     void firstEngineCover(Use use);
     void secondEngineCover(Use use);
+    void useReportPage(Use use, ReportTemplate which, const Page& page);
     // Fills the first engine's cover template through the spine recordings, which are gone
     // again when it returns. False, told to the user, when the fill could not be done.
     bool fillFirstEngineCover();
