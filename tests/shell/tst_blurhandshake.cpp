@@ -14,6 +14,7 @@
 #include "shell/PictureCommands.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -27,26 +28,6 @@ QImage stripes(QSize size) {
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, (x / 4) % 2 ? qRgb(250, 20, 10) : qRgb(10, 30, 240));
     return image;
-}
-
-QByteArray encodeWithQt(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, 95))
-        qFatal("Qt could not write a %s fixture", format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // How much neighbouring columns differ along a row: blurring the stripes makes it smaller.

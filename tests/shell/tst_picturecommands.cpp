@@ -18,6 +18,7 @@
 #include "shell/ui/FrmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -31,26 +32,6 @@ QImage patternImage(QSize size) {
             image.setPixel(x, y,
                            qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 2 ? 40 : 200));
     return image;
-}
-
-QByteArray encodeWithQt(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, 95))
-        qFatal("Qt could not write a %s fixture", format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // libjpeg itself, without the program's codec in between: the luminance channel of a JPEG.
