@@ -10,8 +10,7 @@ constexpr auto kGroup = "Set";
 } // namespace
 
 int UserSettings::readInteger(const QString& name) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                    QStringLiteral("Velmora"));
+    QSettings store = UserSettings::store();
     store.beginGroup(QLatin1String(kGroup));
     const QVariant v = store.value(name);
     if (!v.isValid())
@@ -20,8 +19,7 @@ int UserSettings::readInteger(const QString& name) {
 }
 
 QString UserSettings::readString(const QString& name) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                    QStringLiteral("Velmora"));
+    QSettings store = UserSettings::store();
     store.beginGroup(QLatin1String(kGroup));
     const QVariant v = store.value(name);
     return v.isValid() ? v.toString() : kAbsentText;
@@ -29,8 +27,7 @@ QString UserSettings::readString(const QString& name) {
 
 namespace {
 bool write(const QString& name, const QVariant& value) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                    QStringLiteral("Velmora"));
+    QSettings store = UserSettings::store();
     store.beginGroup(QLatin1String(kGroup));
     store.setValue(name, value);
     store.endGroup();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 // The per-user settings store shared by the designer and the blur tool: organisation "Kavrin",
@@ -15,4 +16,10 @@ public:
     // False when the store could not be written.
     static bool writeInteger(const QString& name, int value);
     static bool writeString(const QString& name, const QString& value);
+
+    // The whole per-user store, opened afresh, for windows that keep their own groups in it.
+    static QSettings store() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
+                         QStringLiteral("Velmora"));
+    }
 };

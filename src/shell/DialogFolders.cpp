@@ -1,5 +1,7 @@
 #include "shell/DialogFolders.h"
 
+#include "persist/UserSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,8 +21,7 @@ QString keyOf(DialogFolders::Kind kind) {
 }
 
 QSettings store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 
 bool isFolder(const QString& path) {

@@ -1,11 +1,6 @@
-// EMF files as the converter program takes them: the record check, then, for what passes it,
-// the conversion through libemf2svg in this process, and the SVG it gives read as the designer reads it.
+// EMF files as the converter program takes them, converted through libemf2svg.
 
-#include "FuzzSupport.h"
-#include "metafile/MetafileConversion.h"
-#include "metafile/MetafileRecords.h"
-
-#include <QSvgRenderer>
+#include "MetafileFuzzing.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzSupport::startApplication(argc, argv);
@@ -13,16 +8,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(data, qsizetype(size));
-    const auto kind = MetafileRecords::Kind::Enhanced;
-    const qsizetype length = MetafileRecords::checkedLength(bytes, kind);
-    FUZZ_CHECK(length >= 0 && length <= bytes.size());
-    if (length == 0)
-        return 0;
-    const MetafileResult::Result result = MetafileConversion::convert(bytes.first(length), kind);
-    if (result.failure == MetafileResult::Failure::None) {
-        QSvgRenderer renderer(result.svg);
-        renderer.setViewBox(result.viewBox);
-    }
-    return 0;
+    return fuzzMetafile(data, size, MetafileRecords::Kind::Enhanced);
 }

@@ -10,6 +10,7 @@
 #include "shell/CoverSession.h"
 #include "shell/PrintCommands.h"
 #include "support/CupsTestQueue.h"
+#include "support/PrintedPixels.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -29,10 +30,6 @@ QString output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool isPrinted(const QImage& image, int x, int y) {
-    return qGray(image.pixel(x, y)) < 254;
-}
-
 // The top-left corner of the front page's frame: the start of the first long dark row.
 QPoint frameCorner(const QImage& image, int length) {
     for (int y = 0; y < image.height(); ++y) {
@@ -46,19 +43,6 @@ QPoint frameCorner(const QImage& image, int length) {
     return QPoint(-1, -1);
 }
 
-int runThrough(const QImage& image, int x, int y, bool horizontal) {
-    if (!isPrinted(image, x, y))
-        return 0;
-    int first = horizontal ? x : y;
-    int last = first;
-    const auto at = [&](int v) { return horizontal ? isPrinted(image, v, y) : isPrinted(image, x, v); };
-    const int end = horizontal ? image.width() : image.height();
-    while (first > 0 && at(first - 1))
-        --first;
-    while (last + 1 < end && at(last + 1))
-        ++last;
-    return last - first + 1;
-}
 } // namespace
 
 class TestCupsPrint : public QObject {

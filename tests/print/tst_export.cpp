@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "support/PrintedPixels.h"
 #include "support/TestEnvironment.h"
 
 // The program itself, started as a script would start it: `ravelund --export-pdf` and
@@ -60,26 +61,6 @@ QString projectWithVisibleStrips(const QString& folder) {
     if (!project.open(QIODevice::WriteOnly) || project.write(text) != text.size())
         return {};
     return path;
-}
-
-// Pixels of paper are white; the default pictures and the strips are light but never white.
-bool isPrinted(const QImage& image, int x, int y) {
-    return qGray(image.pixel(x, y)) < 254;
-}
-
-// The run of printed pixels through (x, y) along one axis, in pixels.
-int runThrough(const QImage& image, int x, int y, bool horizontal) {
-    if (!isPrinted(image, x, y))
-        return 0;
-    int first = horizontal ? x : y;
-    int last = first;
-    const auto at = [&](int v) { return horizontal ? isPrinted(image, v, y) : isPrinted(image, x, v); };
-    const int end = horizontal ? image.width() : image.height();
-    while (first > 0 && at(first - 1))
-        --first;
-    while (last + 1 < end && at(last + 1))
-        ++last;
-    return last - first + 1;
 }
 
 double millimetres(int pixels, int dpi) {
@@ -254,8 +235,9 @@ void TestExport::pngOfAProject() {
 void TestExport::discLabelAtTrueSize() {
     if (tool("pdftoppm").isEmpty() || tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
         QSKIP("poppler-utils are not installed");
-    const Run run = ravelund({QStringLiteral("--export-pdf"), QStringLiteral("nalepka.pdf"),
-                              QStringLiteral("--disc-label"), QStringLiteral("--dpi"), QStringLiteral("600")});
+    const Run run =
+        ravelund({QStringLiteral("--export-pdf"), QStringLiteral("nalepka.pdf"),
+                  QStringLiteral("--disc-label"), QStringLiteral("--dpi"), QStringLiteral("600")});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QString info = output(tool("pdfinfo"), {QStringLiteral("nalepka.pdf")});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
@@ -278,7 +260,8 @@ void TestExport::discLabelAtTrueSize() {
     const double down = millimetres(disc.height(), 600);
     const double across = millimetres(disc.width(), 600);
     QVERIFY2(std::abs(down - 118.0) <= 0.2, qPrintable(QStringLiteral("%1 mm down").arg(down)));
-    QVERIFY2(std::abs(across - 448 * 25.4 / 96) <= 0.2, qPrintable(QStringLiteral("%1 mm across").arg(across)));
+    QVERIFY2(std::abs(across - 448 * 25.4 / 96) <= 0.2,
+             qPrintable(QStringLiteral("%1 mm across").arg(across)));
     // Where the label panel's (161, 89) lands, within the picture's smoothed edge.
     QVERIFY2((disc.topLeft() - QPoint(161 * 600 / 96, 89 * 600 / 96)).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1, %2").arg(disc.left()).arg(disc.top())));

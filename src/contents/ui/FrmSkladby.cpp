@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "contents/ui/TagReadProgress.h"
+#include "persist/UserSettings.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ constexpr int kListedUnreadable = 20;
 
 // The choices of the last list inserted, offered again the next time.
 QSettings settingsStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 const QString kChoicesGroup = QStringLiteral("FrmSkladby");
 

@@ -13,6 +13,7 @@
 
 #include "contents/FolderPreview.h"
 #include "contents/ui/DirectoryList.h"
+#include "persist/UserSettings.h"
 
 TFrmVlozDir::TFrmVlozDir(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmVlozDir"));
@@ -74,8 +75,7 @@ TFrmVlozDir::TFrmVlozDir(QWidget* parent) : QDialog(parent) {
 
 namespace {
 QSettings placeStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "cover/ui/EditingRows.h"
 #include "persist/IniFile.h"
 #include "persist/ProjectKeys.h"
+#include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 
 namespace {
@@ -19,8 +20,7 @@ const QString kPlacementGroup = QStringLiteral("FrmEdit");
 const QString kPlacementKey = QStringLiteral("Geometry");
 
 QSettings placementStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 
 struct BarButton {

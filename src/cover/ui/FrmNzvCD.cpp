@@ -20,14 +20,14 @@
 #include "cover/Colors.h"
 #include "cover/ui/ColorButton.h"
 #include "cover/ui/EditingRows.h"
+#include "persist/UserSettings.h"
 #include "shell/CoverSession.h"
 
 namespace {
 constexpr int kPreviewSteps = SpineDesigner::kPreviewSteps;
 
 QSettings placementStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 
 void setHint(QWidget* widget, const QString& hint) {

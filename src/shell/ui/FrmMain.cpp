@@ -235,8 +235,7 @@ constexpr QSize kToolButtonSize{24, 23};
 constexpr int kToolButtonTop = 4;
 
 QSettings placementStore() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kavrin"),
-                     QStringLiteral("Velmora"));
+    return UserSettings::store();
 }
 
 } // namespace
