@@ -1,11 +1,11 @@
 #include "shell/DialogFolders.h"
 
-#include "persist/UserSettings.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "persist/UserSettings.h"
 
 namespace {
 QString keyOf(DialogFolders::Kind kind) {
